@@ -1,0 +1,35 @@
+#pragma once
+
+// The two sign tests that sphere geometry is built from, on the integer coordinates of direction
+// vectors, evaluated through the kernel's filtered exact predicates (no temporaries allocated):
+// the 3×3 determinant of three vectors, and the test that two vectors are positive multiples.
+
+#include "kernel/Exact_sign.h"
+#include "kernel/Gmpz.h"
+
+namespace VORM {
+namespace sphere_signs {
+
+// Sign of the determinant with rows (a0 a1 a2), (b0 b1 b2), (c0 c1 c2).
+inline int det3(const Gmpz& a0, const Gmpz& a1, const Gmpz& a2,
+                const Gmpz& b0, const Gmpz& b1, const Gmpz& b2,
+                const Gmpz& c0, const Gmpz& c1, const Gmpz& c2) {
+  const Mpz_ref m[9] = {a0.mpz(), a1.mpz(), a2.mpz(), b0.mpz(), b1.mpz(),
+                        b2.mpz(), c0.mpz(), c1.mpz(), c2.mpz()};
+  return sign_of_det3(m);
+}
+
+// True when (b0, b1, b2) is a positive multiple of (a0, a1, a2). Two zero vectors count as equal;
+// a zero vector equals no other vector.
+inline bool same_ray(const Gmpz& a0, const Gmpz& a1, const Gmpz& a2,
+                     const Gmpz& b0, const Gmpz& b1, const Gmpz& b2) {
+  // Positive multiples agree in the sign of every coordinate, which settles most unequal pairs
+  // without a product; with equal signs, a vanishing cross product leaves only positive factors.
+  if (a0.sign() != b0.sign() || a1.sign() != b1.sign() || a2.sign() != b2.sign()) return false;
+  return sign_of_difference_of_products(a0.mpz(), b1.mpz(), a1.mpz(), b0.mpz()) == 0 &&
+         sign_of_difference_of_products(a0.mpz(), b2.mpz(), a2.mpz(), b0.mpz()) == 0 &&
+         sign_of_difference_of_products(a1.mpz(), b2.mpz(), a2.mpz(), b1.mpz()) == 0;
+}
+
+}  // namespace sphere_signs
+}  // namespace VORM

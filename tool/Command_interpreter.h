@@ -1,0 +1,91 @@
+#pragma once
+// The command loop of polystack.
+//
+// The command line is the program: its words run from left to right against one stack of polyhedra.
+// The command table is data, tested in a fixed order by exact, case-sensitive comparison. Each command
+// makes its stack check, then its argument check, then acts; the first command that fails ends the run
+// and its status is the result.
+//
+// Statuses: 0 success, 2 stack too small or n out of range, 3 unknown command, 4 missing parameters
+// (or trans with w = 0), 5 file errors, 6 saveoff of a polyhedron that is not simple, and 7 for a
+// recognised command whose machinery is not built in yet.
+
+#include <iostream>
+#include <ostream>
+#include <string_view>
+
+#include "tool/Polyhedron_stack.h"
+#include "tool/Timer.h"
+
+namespace VORM {
+
+// True if `available` (the number of words after the command word) is at least `needed`; otherwise
+// writes "Error: command '<command>' needs <needed> arguments." on `err` and returns false.
+bool check_argument_count(const char* command, int needed, int available, std::ostream& err = std::cerr);
+
+class Command_interpreter {
+ public:
+  // Reports go to `out`, messages to `err`.
+  explicit Command_interpreter(std::ostream& out = std::cout, std::ostream& err = std::cerr);
+
+  // Runs the `count` words against the stack and returns the status. The stack and the timer keep
+  // their state from one run to the next.
+  int run(int count, char** words);
+
+  Polyhedron_stack& stack() { return stack_; }
+  const Polyhedron_stack& stack() const { return stack_; }
+  Timer& timer() { return timer_; }
+
+  // Status of a recognised command whose machinery is not built in yet.
+  static constexpr int not_available_status = 7;
+
+ private:
+  enum class Stack_need { none, one, two };
+  // A handler runs after the checks; it gets the command word and returns the status.
+  using Handler = int (Command_interpreter::*)(const char* command);
+  struct Command {
+    std::string_view name;
+    Stack_need stack_need;
+    int parameters;
+    Handler handler;
+  };
+  static const Command command_table[];  // defined with its rows in the .cpp
+
+  // Executes the command at the current position; returns its status.
+  int execute(const char* word);
+  // The i-th parameter of the current command (0-based).
+  const char* parameter(int i) const { return words_[position_ + 1 + i]; }
+
+  int help(const char* command);
+  int pop(const char* command);
+  int dup(const char* command);
+  int dupn(const char* command);
+  int swap(const char* command);
+  int swapn(const char* command);
+  int clear(const char* command);
+  int size(const char* command);
+  int stats(const char* command);
+  int trans(const char* command);
+  int start(const char* command);
+  int stop(const char* command);
+  int time(const char* command);
+  // The one place for commands whose machinery is not built in yet.
+  int not_available_yet(const char* command);
+
+  std::ostream& out_;
+  std::ostream& err_;
+  Polyhedron_stack stack_;
+  Timer timer_;
+
+  // State of the current run. The count is a member so that a command may lend it out by reference
+  // (a toolkit may remove its own words); the loop re-reads it on every pass.
+  int count_ = 0;
+  char** words_ = nullptr;
+  int position_ = 0;
+};
+
+// Runs the words of the command line (after the program name) with one interpreter on the standard
+// streams; its stack and timer live for the whole run.
+int run_commands(int count, char** words);
+
+}  // namespace VORM

@@ -1,0 +1,18 @@
+// polystack: a command-line calculator for exact 3D Nef polyhedra.
+// Usage: polystack [<Options>] <Command> [<Command> ...]
+
+#include <cstring>
+#include <iostream>
+
+#include "kernel/Stream_mode.h"
+#include "tool/Command_interpreter.h"
+#include "tool/Usage.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "-help") == 0) {
+    VORM::print_usage(std::cerr);
+    return 1;
+  }
+  VORM::set_annotated_mode(std::cerr);
+  return VORM::run_commands(argc - 1, argv + 1);
+}

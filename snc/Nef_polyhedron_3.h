@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "point_location/SNC_point_locator.h"
+#include "snc/SNC_structure.h"
+
+namespace VORM {
+
+// The shared representation behind Nef_polyhedron_3 handles: the complex, its point locator
+// (owned; null until one is assigned) and the number of handles.
+struct Nef_polyhedron_3_rep {
+  SNC_structure snc;
+  SNC_point_locator* point_locator = nullptr;
+  std::int32_t count = 1;
+
+  Nef_polyhedron_3_rep() = default;
+  Nef_polyhedron_3_rep(const Nef_polyhedron_3_rep&) = delete;
+  Nef_polyhedron_3_rep& operator=(const Nef_polyhedron_3_rep&) = delete;
+  // The structure is cleared, the locator deleted, then the structure destroyed.
+  ~Nef_polyhedron_3_rep() {
+    snc.clear();
+    delete point_locator;
+  }
+};
+
+// The value type of the system: a two-word handle to a reference-counted representation.
+// Copies share the representation; the last handle destroys it. The second word is the
+// representation's structure, kept equal to it after every change of representation.
+class Nef_polyhedron_3 {
+ public:
+  // A fresh representation with an empty structure and no locator.
+  Nef_polyhedron_3();
+  Nef_polyhedron_3(const Nef_polyhedron_3& other) noexcept;
+  Nef_polyhedron_3& operator=(const Nef_polyhedron_3& other) noexcept;
+  ~Nef_polyhedron_3();
+
+  SNC_structure& snc() { return *snc_; }
+  const SNC_structure& snc() const { return *snc_; }
+
+  SNC_point_locator* point_locator() const { return rep_->point_locator; }
+  // The representation takes pl over; a different previous locator is deleted.
+  void set_point_locator(SNC_point_locator* pl);
+
+  std::int32_t use_count() const { return rep_->count; }
+  bool is_shared() const { return rep_->count > 1; }
+  bool shares_representation_with(const Nef_polyhedron_3& other) const {
+    return rep_ == other.rep_;
+  }
+
+  std::size_t number_of_vertices() const { return snc_->number_of_vertices(); }
+  std::size_t number_of_halfedges() const { return snc_->number_of_halfedges(); }
+  std::size_t number_of_halffacets() const { return snc_->number_of_halffacets(); }
+  std::size_t number_of_volumes() const { return snc_->number_of_volumes(); }
+  std::size_t number_of_shalfedges() const { return snc_->number_of_shalfedges(); }
+  std::size_t number_of_shalfloops() const { return snc_->number_of_shalfloops(); }
+  std::size_t number_of_sfaces() const { return snc_->number_of_sfaces(); }
+  std::size_t number_of_edges() const { return number_of_halfedges() / 2; }
+  std::size_t number_of_facets() const { return number_of_halffacets() / 2; }
+
+  void swap(Nef_polyhedron_3& other) noexcept;
+
+ private:
+  void release() noexcept;
+
+  Nef_polyhedron_3_rep* rep_;
+  SNC_structure* snc_;
+};
+
+inline void swap(Nef_polyhedron_3& a, Nef_polyhedron_3& b) noexcept { a.swap(b); }
+
+static_assert(sizeof(Nef_polyhedron_3) == 2 * sizeof(void*), "a polyhedron is a two-word handle");
+
+}  // namespace VORM

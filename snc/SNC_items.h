@@ -1,0 +1,167 @@
+#pragma once
+
+#include <list>
+
+#include "kernel/Object_handle.h"
+#include "kernel/Plane_3.h"
+#include "kernel/Point_3.h"
+#include "snc/In_place_list.h"
+#include "sphere/Great_circle.h"
+
+namespace VORM {
+
+// The items of a selective Nef complex. Every item lives in one of the seven lists of an
+// SNC_structure and is addressed by its handle, the item's address. A handle field that refers
+// to nothing is null, except the run fields of a vertex (svs ... sfe) and its sl, which hold the
+// end handle of their kind when the vertex has no such items.
+//
+// Items are plain aggregates: the algorithms link them by assigning fields. Copying an item copies
+// its fields (handles still refer to wherever the original's did) but not its list links.
+//
+// Entries: an entry list holds Object_handle values wrapping mutable item handles (SHalfedge*,
+// SHalfloop*, SVertex*, SFace*); read them back with try_extract into the same handle type.
+
+using Mark = bool;
+
+class SNC_structure;
+struct Vertex;
+struct SVertex;
+struct Halffacet;
+struct Volume;
+struct SHalfedge;
+struct SHalfloop;
+struct SFace;
+
+using Vertex_handle = Vertex*;
+using SVertex_handle = SVertex*;
+using Halffacet_handle = Halffacet*;
+using Volume_handle = Volume*;
+using SHalfedge_handle = SHalfedge*;
+using SHalfloop_handle = SHalfloop*;
+using SFace_handle = SFace*;
+
+using Vertex_const_handle = const Vertex*;
+using SVertex_const_handle = const SVertex*;
+using Halffacet_const_handle = const Halffacet*;
+using Volume_const_handle = const Volume*;
+using SHalfedge_const_handle = const SHalfedge*;
+using SHalfloop_const_handle = const SHalfloop*;
+using SFace_const_handle = const SFace*;
+
+// Entry lists: positions (iterators) stay valid while other entries come and go.
+using Entry_list = std::list<Object_handle>;
+using Entry_iterator = Entry_list::iterator;
+using Entry_const_iterator = Entry_list::const_iterator;
+
+// A point of the complex together with its sphere map. The local items of the sphere map occupy
+// one contiguous run of each global list: svs..sve, ses..see, sfs..sfe (inclusive).
+struct Vertex : In_place_list_base<Vertex> {
+  Point_3 point;
+  Mark mark = false;
+  SNC_structure* structure = nullptr;  // the structure holding this vertex's local items
+  SVertex_handle svs = nullptr;
+  SVertex_handle sve = nullptr;
+  SHalfedge_handle ses = nullptr;
+  SHalfedge_handle see = nullptr;
+  SFace_handle sfs = nullptr;
+  SFace_handle sfe = nullptr;
+  SHalfloop_handle sl = nullptr;  // one of the two loops, or the end handle
+  void* info = nullptr;
+  // Set only on a stand-alone vertex that owns its private structure; that structure is
+  // destroyed with the vertex.
+  bool owns_structure = false;
+
+  Vertex() = default;
+  // A copy never owns a structure: ownership stays with the original.
+  Vertex(const Vertex& o);
+  Vertex& operator=(const Vertex&) = delete;
+  ~Vertex();
+};
+
+// One end of an edge, seen from its vertex: a point of that vertex's sphere map.
+struct SVertex : In_place_list_base<SVertex> {
+  Vertex_handle source = nullptr;
+  Mark mark = false;
+  SVertex_handle twin = nullptr;
+  SHalfedge_handle out_sedge = nullptr;  // null when isolated
+  SFace_handle sface = nullptr;          // the containing face when isolated
+  void* info = nullptr;
+  Point_3 point;  // direction of the edge from source, weight 1
+};
+
+// One side of a facet.
+struct Halffacet : In_place_list_base<Halffacet> {
+  Plane_3 plane;
+  Mark mark = false;
+  Halffacet_handle twin = nullptr;
+  Volume_handle volume = nullptr;
+  Entry_list cycle_entries;  // SHalfedge entries for edge cycles, SHalfloop entries for loops
+};
+
+// A three-dimensional cell.
+struct Volume : In_place_list_base<Volume> {
+  Mark mark = false;
+  Entry_list shell_entries;  // one SFace entry per boundary shell
+};
+
+// One side of an edge of a sphere map: an arc of a great circle.
+struct SHalfedge : In_place_list_base<SHalfedge> {
+  SVertex_handle source = nullptr;
+  SHalfedge_handle sprev = nullptr;
+  SHalfedge_handle snext = nullptr;
+  SFace_handle sface = nullptr;
+  SHalfedge_handle twin = nullptr;
+  SHalfedge_handle prev = nullptr;  // facet cycle, through sphere maps of other vertices
+  SHalfedge_handle next = nullptr;
+  Halffacet_handle facet = nullptr;
+  void* info = nullptr;
+  Mark mark = false;
+  Great_circle circle;
+};
+
+// One side of a whole great circle of a sphere map that carries no point.
+struct SHalfloop : In_place_list_base<SHalfloop> {
+  SHalfloop_handle twin = nullptr;
+  SFace_handle sface = nullptr;
+  Halffacet_handle facet = nullptr;
+  void* info = nullptr;
+  Mark mark = false;
+  Great_circle circle;
+};
+
+// A face of a sphere map.
+struct SFace : In_place_list_base<SFace> {
+  Vertex_handle center_vertex = nullptr;
+  Volume_handle volume = nullptr;
+  void* info = nullptr;
+  Mark mark = false;
+  // SHalfedge entries for edge cycles, SVertex entries for isolated points, SHalfloop entries
+  // for loops.
+  Entry_list cycle_entries;
+};
+
+inline Vertex::Vertex(const Vertex& o)
+    : In_place_list_base<Vertex>(o),
+      point(o.point),
+      mark(o.mark),
+      structure(o.structure),
+      svs(o.svs),
+      sve(o.sve),
+      ses(o.ses),
+      see(o.see),
+      sfs(o.sfs),
+      sfe(o.sfe),
+      sl(o.sl),
+      info(o.info),
+      owns_structure(false) {}
+
+// Names of the list element types.
+using SNC_in_place_list_sm = Vertex;
+using SNC_in_place_list_svertex = SVertex;
+using SNC_in_place_list_halffacet = Halffacet;
+using SNC_in_place_list_volume = Volume;
+using SNC_in_place_list_shalfedge = SHalfedge;
+using SNC_in_place_list_shalfloop = SHalfloop;
+using SNC_in_place_list_sface = SFace;
+
+}  // namespace VORM

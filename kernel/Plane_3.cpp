@@ -1,0 +1,102 @@
+#include "kernel/Plane_3.h"
+
+#include <istream>
+#include <ostream>
+
+#include "kernel/Exact_sign.h"
+#include "kernel/Homogeneous_output.h"
+
+namespace VORM {
+
+Plane_3::Plane_3(const Point_3& p, const Direction_3& n)
+    : t_(n.dx() * p.hw(), n.dy() * p.hw(), n.dz() * p.hw(),
+         -(n.dx() * p.hx() + n.dy() * p.hy() + n.dz() * p.hz())) {}
+
+namespace {
+
+// 3x3 determinant of rows u, v, w restricted to the columns i, j, k, expanded along the first row.
+Gmpz minor3(const Point_3& u, const Point_3& v, const Point_3& w, int i, int j, int k) {
+  const Gmpz& u0 = u.homogeneous(i);
+  const Gmpz& u1 = u.homogeneous(j);
+  const Gmpz& u2 = u.homogeneous(k);
+  const Gmpz& v0 = v.homogeneous(i);
+  const Gmpz& v1 = v.homogeneous(j);
+  const Gmpz& v2 = v.homogeneous(k);
+  const Gmpz& w0 = w.homogeneous(i);
+  const Gmpz& w1 = w.homogeneous(j);
+  const Gmpz& w2 = w.homogeneous(k);
+  return u0 * (v1 * w2 - v2 * w1) - u1 * (v0 * w2 - v2 * w0) + u2 * (v0 * w1 - v1 * w0);
+}
+
+}  // namespace
+
+// The coefficients are the cofactors of the last row of the orientation matrix (rows p, r, q, s),
+// so that oriented_side(plane, s) is orientation(p, q, r, s).
+Plane_3::Plane_3(const Point_3& p, const Point_3& q, const Point_3& r)
+    : t_(-minor3(p, r, q, 1, 2, 3), minor3(p, r, q, 0, 2, 3), -minor3(p, r, q, 0, 1, 3),
+         minor3(p, r, q, 0, 1, 2)) {}
+
+Point_3 Plane_3::point_on_plane() const {
+  static const Gmpz& zero = *new Gmpz();  // lives for the whole program
+  if (!a().is_zero()) return Point_3(-d(), zero, zero, a());
+  if (!b().is_zero()) return Point_3(zero, -d(), zero, b());
+  return Point_3(zero, zero, -d(), c());
+}
+
+int Plane_3::oriented_side(const Point_3& q) const {
+  const Mpz_ref h[4] = {a().mpz(), b().mpz(), c().mpz(), d().mpz()};
+  const Mpz_ref x[4] = {q.hx().mpz(), q.hy().mpz(), q.hz().mpz(), q.hw().mpz()};
+  return sign_of_dot4(h, x);
+}
+
+namespace {
+
+// h = λ·g for some λ whose sign is `sign` (+1 positive, 0 any non-zero); two zero planes match.
+bool multiples(const Plane_3& h, const Plane_3& g, int sign) {
+  int i = 0;
+  while (i < 4 && h.coefficient(i).is_zero()) ++i;
+  if (i == 4)
+    return g.a().is_zero() && g.b().is_zero() && g.c().is_zero() && g.d().is_zero();
+  const int s = h.coefficient(i).sign() * g.coefficient(i).sign();
+  if (s == 0 || (sign > 0 && s < 0)) return false;
+  for (int j = 0; j < 4; ++j) {
+    if (j == i) continue;
+    if (sign_of_difference_of_products(h.coefficient(i).mpz(), g.coefficient(j).mpz(),
+                                       h.coefficient(j).mpz(), g.coefficient(i).mpz()) != 0)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool equal_oriented(const Plane_3& h, const Plane_3& g) {
+  return h.identical(g) || multiples(h, g, 1);
+}
+
+bool same_plane(const Plane_3& h, const Plane_3& g) { return h.identical(g) || multiples(h, g, 0); }
+
+Plane_3 reduce_by_gcd(const Plane_3& h) {
+  int i = 0;
+  while (i < 4 && h.coefficient(i).is_zero()) ++i;
+  if (i == 4) return h;
+  Gmpz g = h.coefficient(i);
+  for (int j = i + 1; j < 4; ++j)
+    if (!h.coefficient(j).is_zero()) g = gcd(g, h.coefficient(j));
+  g = abs(g);
+  if (g == 1) return h;
+  return Plane_3(h.a() / g, h.b() / g, h.c() / g, h.d() / g);
+}
+
+std::ostream& operator<<(std::ostream& os, const Plane_3& h) {
+  const Gmpz* values[4] = {&h.a(), &h.b(), &h.c(), &h.d()};
+  return write_by_mode(os, "PlaneH3", values, 4);
+}
+
+std::istream& operator>>(std::istream& is, Plane_3& h) {
+  Gmpz a, b, c, d;
+  if (is >> a >> b >> c >> d) h = Plane_3(a, b, c, d);
+  return is;
+}
+
+}  // namespace VORM

@@ -20,4 +20,6 @@ Four_tuple::Rep* Four_tuple::shared_all_zero() {
   return rep;
 }
 
+void Four_tuple::dispose(Rep* r) noexcept { delete r; }
+
 }  // namespace VORM

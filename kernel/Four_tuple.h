@@ -73,9 +73,11 @@ class Four_tuple {
   explicit Four_tuple(Rep* shared) noexcept : rep_(shared) { ++rep_->count; }
   static Rep* shared_unit_w();
   static Rep* shared_all_zero();
+  // Freeing happens out of line, which keeps the inlined copy paths small.
   static void release(Rep* r) noexcept {
-    if (--r->count < 1) delete r;
+    if (--r->count < 1) dispose(r);
   }
+  static void dispose(Rep* r) noexcept;
 
   Rep* rep_;
 };

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 
+#include "kernel/Plane_3.h"
 #include "point_location/SNC_point_locator.h"
 #include "snc/SNC_structure.h"
 
@@ -32,6 +34,13 @@ class Nef_polyhedron_3 {
  public:
   // A fresh representation with an empty structure and no locator.
   Nef_polyhedron_3();
+  // The empty polyhedron (content 0) or the whole space (content 1): no vertex, no edge, no
+  // facet, one volume carrying the content as its mark, and an initialised point locator.
+  explicit Nef_polyhedron_3(int content);
+  // A halfspace cannot be represented without points at infinity: writes "Constructor not
+  // available for this Kernel" to the error stream and gives the empty polyhedron, whatever the
+  // plane and the boundary flag.
+  Nef_polyhedron_3(const Plane_3& h, int boundary);
   Nef_polyhedron_3(const Nef_polyhedron_3& other) noexcept;
   Nef_polyhedron_3& operator=(const Nef_polyhedron_3& other) noexcept;
   ~Nef_polyhedron_3();
@@ -59,7 +68,27 @@ class Nef_polyhedron_3 {
   std::size_t number_of_edges() const { return number_of_halfedges() / 2; }
   std::size_t number_of_facets() const { return number_of_halffacets() / 2; }
 
+  // The validity check of the complex (snc/SNC_validity.h); with verbose it narrates on out,
+  // or on std::cerr.
+  bool is_valid(bool verbose = false, int level = 0) const;
+  bool is_valid(bool verbose, int level, std::ostream& out) const;
+  // The size accounting of the complex (snc/SNC_size.h).
+  std::uint32_t bytes() const;
+  std::uint32_t first_reduced_bytes() const;
+  std::uint32_t second_reduced_bytes() const;
+
   void swap(Nef_polyhedron_3& other) noexcept;
+
+  // Before an in-place change: a shared representation is replaced by a private deep copy with
+  // its own, freshly initialised locator; an unshared one is kept.
+  void make_unique();
+  // Always switches to a private deep copy of the representation, with a clone of the locator
+  // initialised on the copied structure; the old representation is released.
+  void clone_representation();
+  // Switches to a new representation with an empty structure and a new, uninitialised spatial
+  // subdivision locator; the old representation is released (and destroyed with its locator when
+  // this was its last handle).
+  void reset_to_empty();
 
  private:
   void release() noexcept;

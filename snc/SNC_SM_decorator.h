@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 
 #include "snc/SNC_const_decorator.h"
 #include "snc/SNC_navigation.h"
 #include "snc/SNC_structure.h"
 
 namespace VORM {
+
+struct SM_seen_sets;
 
 // The view of one vertex's sphere map. Its local items are the runs svs..sve, ses..see, sfs..sfe
 // of the global lists and the loop pair named by sl; it reaches the lists through the vertex's
@@ -71,6 +74,12 @@ class SNC_SM_decorator : public SNC_navigation {
   void delete_sface(SFace_handle f) const { structure().delete_sface(v_, f); }
   void delete_shalfloop_pair() const { structure().delete_shalfloop_pair(v_); }
   void clear_sphere_map() const { structure().clear_sphere_map(v_); }
+
+  // ---- validity (snc/SNC_validity.h) -------------------------------------------------------
+  // The local check of this sphere map against the items already seen; with verbose it
+  // narrates on out, or on std::cerr.
+  bool is_valid(SM_seen_sets& seen, bool verbose = false, int level = 0) const;
+  bool is_valid(SM_seen_sets& seen, bool verbose, int level, std::ostream& out) const;
 
  private:
   template <class Range>

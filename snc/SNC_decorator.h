@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+
 #include "snc/SNC_const_decorator.h"
 #include "snc/SNC_structure.h"
 
@@ -74,6 +76,11 @@ class SNC_decorator : public SNC_const_decorator {
   void delete_vertex(Vertex_handle v) const { snc_->delete_vertex(v); }
   void delete_halffacet_pair(Halffacet_handle f) const { snc_->delete_halffacet_pair(f); }
   void delete_volume(Volume_handle c) const { snc_->delete_volume(c); }
+
+  // ---- validity (snc/SNC_validity.h) -------------------------------------------------------
+  // The eight phases over the structure; with verbose they narrate on out, or on std::cerr.
+  bool is_valid(bool verbose = false, int level = 0) const;
+  bool is_valid(bool verbose, int level, std::ostream& out) const;
 
  private:
   SNC_structure& local(Vertex_const_handle v) const {

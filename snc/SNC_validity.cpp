@@ -1,0 +1,520 @@
+#include "snc/SNC_validity.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <iostream>
+#include <vector>
+
+#include "kernel/Plane_3.h"
+#include "kernel/Point_3.h"
+#include "snc/Nef_polyhedron_3.h"
+#include "snc/SNC_SM_decorator.h"
+#include "snc/SNC_decorator.h"
+#include "snc/SNC_structure.h"
+
+namespace VORM {
+
+namespace {
+
+// ---- narration ---------------------------------------------------------------------------------
+
+const char* const vertex_name = "SNC_items<...>::Vertex";
+const char* const svertex_name = "SNC_items<...>::SVertex";
+const char* const halffacet_name = "SNC_items<...>::Halffacet";
+const char* const volume_name = "SNC_items<...>::Volume";
+const char* const shalfedge_name = "SNC_items<...>::SHalfedge";
+const char* const sface_name = "SNC_items<...>::SFace";
+const char* const sm_decorator_name = "SNC_SM_decorator<...>";
+const char* const decorator_name = "SNC_decorator<...>";
+
+const char* verdict(bool valid) { return valid ? "valid." : "NOT VALID."; }
+
+// The begin and end lines of one check; silent when not verbose.
+class Narration {
+ public:
+  Narration(bool verbose, int level, std::ostream& out, const char* name)
+      : out_(verbose ? &out : nullptr), name_(name) {
+    if (out_ != nullptr)
+      *out_ << "begin VORM::" << name_ << "::is_valid( verb=true, level = " << level
+            << "):" << std::endl;
+  }
+  // The structure check's line after one of its phases.
+  void phase(bool valid) const {
+    if (out_ != nullptr)
+      *out_ << "VORM::" << name_ << "::is_valid(): structure is " << verdict(valid) << std::endl;
+  }
+  bool end(bool valid) const {
+    if (out_ != nullptr)
+      *out_ << "end of VORM::" << name_ << "::is_valid(): structure is " << verdict(valid)
+            << std::endl;
+    return valid;
+  }
+
+ private:
+  std::ostream* out_;
+  const char* name_;
+};
+
+// ---- counted walks -----------------------------------------------------------------------------
+
+// A budget of steps: every step of a walk along links that should close a cycle costs one, and a
+// walk whose steps exceed the bound fails. This is what makes every walk end on broken links.
+class Step_counter {
+ public:
+  explicit Step_counter(std::size_t bound) : bound_(bound) {}
+  // One step; false once the bound is exceeded.
+  bool step() { return ++k_ <= bound_; }
+  void restart() { k_ = 0; }
+
+ private:
+  std::size_t bound_;
+  std::size_t k_ = 0;
+};
+
+// The items of a local run first..last in list order. The walk also stops at the list's end
+// handle, so a run whose last item does not follow its first still ends.
+template <class T>
+class Run_walk {
+ public:
+  Run_walk(T* first, T* last, const T* end)
+      : cur_(first == nullptr || first == end ? nullptr : first), last_(last), end_(end) {}
+  T* current() const { return cur_; }
+  void advance() {
+    if (cur_ == last_) {
+      cur_ = nullptr;
+      return;
+    }
+    T* n = cur_->next_link;
+    cur_ = (n == nullptr || n == end_) ? nullptr : n;
+  }
+
+ private:
+  T* cur_;
+  T* last_;
+  const T* end_;
+};
+
+template <class T>
+std::size_t run_length(T* first, T* last, const T* end) {
+  std::size_t n = 0;
+  for (Run_walk<T> w(first, last, end); w.current() != nullptr; w.advance()) ++n;
+  return n;
+}
+
+bool is_proper_circle(const Great_circle& c) {
+  return c.d().is_zero() && !(c.a().is_zero() && c.b().is_zero() && c.c().is_zero());
+}
+
+// next_out_sedge and previous_out_sedge that answer null on a missing link instead of following
+// it.
+SHalfedge_handle next_out(SHalfedge_const_handle e) {
+  return e->sprev != nullptr ? e->sprev->twin : nullptr;
+}
+SHalfedge_handle previous_out(SHalfedge_const_handle e) {
+  return e->twin != nullptr ? e->twin->snext : nullptr;
+}
+
+bool has_no_shalfedge(const Vertex& v) {
+  return v.ses == nullptr || (v.structure != nullptr && v.ses == v.structure->shalfedges_end());
+}
+
+bool seen_before(Identity_map<char>& set, const void* item) {
+  if (set.contains(item)) return true;
+  set.set(item, 1);
+  return false;
+}
+
+}  // namespace
+
+// ---- item checks -------------------------------------------------------------------------------
+
+bool is_valid(const Vertex& v, bool verbose, int level, std::ostream& out) {
+  Narration say(verbose, level, out, vertex_name);
+  bool valid = v.structure != nullptr && v.svs != nullptr && v.sve != nullptr && v.ses != nullptr &&
+               v.see != nullptr && v.sfs != nullptr && v.sfe != nullptr && v.sl != nullptr;
+  valid = valid && v.sfs != v.structure->sfaces_end();
+  if (valid) {
+    const SNC_structure& S = *v.structure;
+    const bool has_loop = v.sl != S.shalfloops_end();
+    if (v.ses == S.shalfedges_end()) {
+      // Without shalfedges the map is one face, or two faces split by the loop.
+      valid = has_loop ? v.sfe == v.sfs->next_link : v.sfs == v.sfe;
+    }
+    if (valid && v.sfs != v.sfe) valid = !v.sfs->cycle_entries.empty();
+    if (valid && v.sfs == v.sfe) valid = !has_loop;
+  }
+  return say.end(valid);
+}
+
+bool is_valid(const SVertex& s, bool verbose, int level, std::ostream& out) {
+  Narration say(verbose, level, out, svertex_name);
+  bool valid =
+      s.source != nullptr && s.twin != nullptr && (s.out_sedge != nullptr || s.sface != nullptr);
+  return say.end(valid);
+}
+
+bool is_valid(const Halffacet& f, bool verbose, int level, std::ostream& out) {
+  Narration say(verbose, level, out, halffacet_name);
+  bool valid = f.twin != nullptr && f.volume != nullptr && !f.plane.is_degenerate() &&
+               !f.cycle_entries.empty();
+  return say.end(valid);
+}
+
+bool is_valid(const Volume& c, bool verbose, int level, std::ostream& out) {
+  Narration say(verbose, level, out, volume_name);
+  return say.end(!c.shell_entries.empty());
+}
+
+bool is_valid(const SHalfedge& e, bool verbose, int level, std::ostream& out) {
+  Narration say(verbose, level, out, shalfedge_name);
+  bool valid = e.source != nullptr && e.twin != nullptr && e.sprev != nullptr &&
+               e.snext != nullptr && e.prev != nullptr && e.next != nullptr && e.sface != nullptr &&
+               e.facet != nullptr && is_proper_circle(e.circle);
+  return say.end(valid);
+}
+
+bool is_valid(const SFace& f, bool verbose, int level, std::ostream& out) {
+  Narration say(verbose, level, out, sface_name);
+  bool valid = f.center_vertex != nullptr && f.volume != nullptr;
+  // A face without boundary is the whole sphere, possible only where no edge arrives.
+  valid = valid && (!f.cycle_entries.empty() || has_no_shalfedge(*f.center_vertex));
+  return say.end(valid);
+}
+
+bool is_valid(const Vertex& v, bool verbose, int level) {
+  return is_valid(v, verbose, level, std::cerr);
+}
+bool is_valid(const SVertex& s, bool verbose, int level) {
+  return is_valid(s, verbose, level, std::cerr);
+}
+bool is_valid(const Halffacet& f, bool verbose, int level) {
+  return is_valid(f, verbose, level, std::cerr);
+}
+bool is_valid(const Volume& c, bool verbose, int level) {
+  return is_valid(c, verbose, level, std::cerr);
+}
+bool is_valid(const SHalfedge& e, bool verbose, int level) {
+  return is_valid(e, verbose, level, std::cerr);
+}
+bool is_valid(const SFace& f, bool verbose, int level) {
+  return is_valid(f, verbose, level, std::cerr);
+}
+
+// ---- sphere map of one vertex
+// --------------------------------------------------------------------
+
+bool is_valid_sphere_map(Vertex_const_handle v, SM_seen_sets& seen, bool verbose, int level,
+                         std::ostream& out) {
+  Narration say(verbose, level, out, sm_decorator_name);
+  if (v->structure == nullptr) return say.end(false);
+  const SNC_structure& S = *v->structure;
+  const SVertex* sv_end = S.svertices_end();
+  const SHalfedge* se_end = S.shalfedges_end();
+  const SFace* sf_end = S.sfaces_end();
+
+  const std::size_t n_svertices = run_length(v->svs, v->sve, sv_end);
+  const std::size_t n_shalfedges = run_length(v->ses, v->see, se_end);
+  const std::size_t n_sfaces = run_length(v->sfs, v->sfe, sf_end);
+  Step_counter local(n_sfaces + 2 * (n_svertices + n_shalfedges) + 2);
+  bool valid = true;
+
+  // 1. svertices; count the isolated ones.
+  std::size_t isolated = 0;
+  for (Run_walk<SVertex> w(v->svs, v->sve, sv_end); valid && w.current() != nullptr; w.advance()) {
+    SVertex_const_handle s = w.current();
+    valid = !seen_before(seen.svertices, s);
+    if (s->out_sedge == nullptr) ++isolated;
+    valid = valid && local.step();
+  }
+
+  // 2. shalfedges: twins, the local cycle links and the face they bound.
+  for (Run_walk<SHalfedge> w(v->ses, v->see, se_end); valid && w.current() != nullptr;
+       w.advance()) {
+    SHalfedge_const_handle e = w.current();
+    valid = is_valid(*e, verbose, level, out) && e != e->twin && e->twin->twin == e &&
+            e->snext->sprev == e && ((e->sprev == e) == (e->snext == e)) &&
+            e->sface == e->snext->sface && e->sface == e->sprev->sface;
+    valid = valid && !seen_before(seen.shalfedges, e);
+    valid = valid && local.step();
+  }
+
+  // 3. the loop pair.
+  const bool has_loop = v->sl != nullptr && v->sl != S.shalfloops_end();
+  if (valid && has_loop) {
+    SHalfloop_const_handle l = v->sl;
+    SHalfloop_const_handle lt = l->twin;
+    auto proper = [](SHalfloop_const_handle x) {
+      return x->twin != nullptr && x->sface != nullptr && x->facet != nullptr &&
+             is_proper_circle(x->circle);
+    };
+    valid = lt != nullptr && proper(l) && proper(lt) && l != lt && lt->twin == l;
+  }
+
+  // 4. sfaces, with their cycle entries counted by kind.
+  std::size_t loop_entries = 0, shalfedge_entries = 0, svertex_entries = 0;
+  for (Run_walk<SFace> w(v->sfs, v->sfe, sf_end); valid && w.current() != nullptr; w.advance()) {
+    SFace_const_handle f = w.current();
+    valid = is_valid(*f, verbose, level, out) && !seen_before(seen.sfaces, f);
+    for (auto it = f->cycle_entries.begin(); valid && it != f->cycle_entries.end(); ++it) {
+      SHalfedge_handle e = nullptr;
+      SHalfloop_handle l = nullptr;
+      SVertex_handle s = nullptr;
+      if (try_extract(e, *it))
+        ++shalfedge_entries;
+      else if (try_extract(l, *it))
+        ++loop_entries;
+      else if (try_extract(s, *it))
+        ++svertex_entries;
+      valid = local.step();
+    }
+    valid = valid && local.step();
+  }
+
+  // 5. both loops are entries exactly when the map has its loop pair.
+  valid = valid && loop_entries == (has_loop ? 2u : 0u);
+  // 6. edge cycles are entries when there are shalfedges, isolated svertices always.
+  valid = valid && (n_shalfedges > 0 ? shalfedge_entries > 0 : shalfedge_entries == 0);
+  valid = valid && isolated == svertex_entries;
+  return say.end(valid);
+}
+
+// ---- the whole structure
+// ---------------------------------------------------------------------------
+
+namespace {
+
+class Structure_check {
+ public:
+  Structure_check(const SNC_structure& S, bool verbose, int level, std::ostream& out)
+      : S_(S),
+        verbose_(verbose),
+        level_(level),
+        out_(out),
+        count_(S.number_of_vertices() + S.number_of_svertices() + S.number_of_halffacets() +
+               S.number_of_volumes() + S.number_of_shalfloops() + S.number_of_sfaces() +
+               2 * S.number_of_shalfedges()) {}
+
+  bool run() {
+    Narration say(verbose_, level_, out_, decorator_name);
+    // Each phase has the whole budget: the bound covers the steps of any single phase on a
+    // consistent structure. Once a phase has failed, the later ones are skipped.
+    bool valid = true;
+    auto phase = [this, &valid](bool (Structure_check::*check)()) {
+      count_.restart();
+      valid = valid && (this->*check)();
+    };
+    phase(&Structure_check::vertices);
+    say.phase(valid);
+    phase(&Structure_check::distinct_points);
+    say.phase(valid);
+    phase(&Structure_check::edges);
+    say.phase(valid);
+    phase(&Structure_check::halffacets);
+    say.phase(valid);
+    phase(&Structure_check::volumes);
+    say.phase(valid);
+    phase(&Structure_check::facet_cycles);
+    say.phase(valid);
+    phase(&Structure_check::shalfloops);
+    say.phase(valid);
+    phase(&Structure_check::sfaces);
+    return say.end(valid);
+  }
+
+ private:
+  // 1. Vertices with their sphere maps, stopping at the first failure.
+  bool vertices() {
+    for (Vertex_const_handle v : S_.vertices()) {
+      SM_seen_sets seen;  // fresh for each vertex
+      bool valid = v->structure == &S_ && is_valid(*v, verbose_, level_, out_) &&
+                   is_valid_sphere_map(v, seen, verbose_, level_, out_) && count_.step();
+      if (!valid) return false;
+    }
+    return true;
+  }
+
+  // 2. No two vertices at one point.
+  bool distinct_points() {
+    std::vector<Vertex_const_handle> sorted;
+    sorted.reserve(S_.number_of_vertices());
+    for (Vertex_const_handle v : S_.vertices()) sorted.push_back(v);
+    std::sort(sorted.begin(), sorted.end(), [](Vertex_const_handle a, Vertex_const_handle b) {
+      return compare_lexicographically(a->point, b->point) < 0;
+    });
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+      if (compare_lexicographically(sorted[i - 1]->point, sorted[i]->point) == 0) return false;
+    return true;
+  }
+
+  // 3. Svertices and, once per edge, the facets around its two ends.
+  bool edges() {
+    Identity_map<char> done;
+    done.reserve(S_.number_of_svertices());
+    bool valid = true;
+    for (SVertex_const_handle s : S_.svertices()) {
+      valid = valid && is_valid(*s, verbose_, level_, out_) && s->twin != s && s->twin->twin == s &&
+              count_.step();
+      if (!valid) continue;
+      done.set(s, 1);
+      if (done.contains(s->twin)) continue;  // the edge was handled from its other end
+      if (s->out_sedge != nullptr && s->twin->out_sedge != nullptr)
+        valid = facets_match_around(s->out_sedge, s->twin->out_sedge);
+    }
+    return valid;
+  }
+
+  // Around one edge, the facets met rotating one way at one end are the twins of those met
+  // rotating the other way at the other end: m turns backwards at its end, o forwards at the
+  // other, after o has been aligned (within one turn) with m's partner.
+  bool facets_match_around(SHalfedge_const_handle m, SHalfedge_const_handle o) {
+    SHalfedge_const_handle o_start = o;
+    while (o->twin == nullptr || o->twin->facet != m->facet) {
+      o = next_out(o);
+      if (o == nullptr || o == o_start || !count_.step()) return false;
+    }
+    SHalfedge_const_handle m0 = m;
+    SHalfedge_const_handle o0 = o;
+    do {
+      if (m->facet == nullptr || o->facet == nullptr || m->facet != o->facet->twin) return false;
+      m = previous_out(m);
+      o = next_out(o);
+      if (m == nullptr || o == nullptr || !count_.step()) return false;
+    } while (m != m0);
+    return o == o0;
+  }
+
+  // 4. Halffacets: twins, opposite planes, and the geometry of every boundary cycle.
+  bool halffacets() {
+    bool valid = true;
+    for (Halffacet_const_handle f : S_.halffacets()) {
+      valid = valid && is_valid(*f, verbose_, level_, out_) && f->twin != f && f->twin->twin == f &&
+              f->twin->plane == f->plane.opposite();
+      if (!valid) continue;
+      // The shalfedges of a halffacet's cycles lie on circles opposite to its plane (the facet
+      // made for a cycle on circle -h has plane h), and they bound sfaces on the negative side
+      // of the plane, inside the volume of the twin.
+      const Plane_3 expected = reduce_by_gcd(f->plane.opposite());
+      for (auto it = f->cycle_entries.begin(); valid && it != f->cycle_entries.end(); ++it) {
+        SHalfedge_handle e = nullptr;
+        SHalfloop_handle l = nullptr;
+        if (try_extract(e, *it)) {
+          valid = e != nullptr && cycle_lies_in(e, f, expected) && e->sface != nullptr &&
+                  e->sface->volume == f->twin->volume;
+        } else if (try_extract(l, *it)) {
+          valid = l != nullptr;
+        } else {
+          valid = false;
+        }
+        valid = valid && count_.step();
+      }
+      valid = valid && count_.step();
+    }
+    return valid;
+  }
+
+  // Every shalfedge w of the facet cycle of e sits at a vertex on f's plane, on the circle
+  // parallel to the plane `expected`.
+  bool cycle_lies_in(SHalfedge_const_handle e, Halffacet_const_handle f, const Plane_3& expected) {
+    SHalfedge_const_handle w = e;
+    do {
+      if (w->source == nullptr || w->source->source == nullptr) return false;
+      const Point_3& p = w->source->source->point;
+      if (!f->plane.has_on(p)) return false;
+      if (reduce_by_gcd(Plane_3(p, w->circle.orthogonal_direction())) != expected) return false;
+      w = w->next;
+      if (w == nullptr || !count_.step()) return false;
+    } while (w != e);
+    return true;
+  }
+
+  // 5. Volumes (a structure without vertices has one volume without shells).
+  bool volumes() {
+    if (S_.number_of_vertices() == 0) return true;
+    bool valid = true;
+    for (Volume_const_handle c : S_.volumes()) {
+      valid = valid && is_valid(*c, verbose_, level_, out_);
+      for (auto it = c->shell_entries.begin(); valid && it != c->shell_entries.end(); ++it) {
+        SFace_handle sf = nullptr;
+        valid = try_extract(sf, *it) && sf != nullptr && count_.step();
+      }
+      valid = valid && count_.step();
+    }
+    return valid;
+  }
+
+  // 6. Facet cycles: next and prev inverse to each other and to the twins' cycles, facets and
+  // volumes consistent across each shalfedge.
+  bool facet_cycles() {
+    for (SHalfedge_const_handle e : S_.shalfedges()) {
+      SHalfedge_const_handle n = e->next;
+      SHalfedge_const_handle p = e->prev;
+      SHalfedge_const_handle t = e->twin;
+      bool valid = n != nullptr && p != nullptr && t != nullptr && n != e && p != e &&
+                   n->prev == e && p->next == e && n->twin != nullptr && p->twin != nullptr &&
+                   t == n->twin->next && t == p->twin->prev;
+      valid = valid && e->facet != nullptr && t->facet != nullptr && t->facet == e->facet->twin &&
+              e->mark == e->facet->mark;
+      valid = valid && e->sface != nullptr && t->facet->volume == e->sface->volume;
+      if (!(valid && count_.step())) return false;
+    }
+    return true;
+  }
+
+  // 7. A loop carries the mark of its facet.
+  bool shalfloops() {
+    for (SHalfloop_const_handle l : S_.shalfloops())
+      if (l->facet == nullptr || l->mark != l->facet->mark) return false;
+    return true;
+  }
+
+  // 8. An sface carries the mark of its volume and bounds its own edge cycles.
+  bool sfaces() {
+    for (SFace_const_handle f : S_.sfaces()) {
+      if (f->volume == nullptr || f->mark != f->volume->mark) return false;
+      for (const Object_handle& o : f->cycle_entries) {
+        SHalfedge_handle e = nullptr;
+        if (try_extract(e, o) && (e == nullptr || e->sface != f)) return false;
+      }
+    }
+    return true;
+  }
+
+  const SNC_structure& S_;
+  bool verbose_;
+  int level_;
+  std::ostream& out_;
+  Step_counter count_;
+};
+
+}  // namespace
+
+bool is_valid_structure(const SNC_structure& S, bool verbose, int level, std::ostream& out) {
+  return Structure_check(S, verbose, level, out).run();
+}
+
+// ---- the members that run the checks ------------------------------------------------------------
+
+bool SNC_SM_decorator::is_valid(SM_seen_sets& seen, bool verbose, int level) const {
+  return is_valid_sphere_map(v_, seen, verbose, level, std::cerr);
+}
+bool SNC_SM_decorator::is_valid(SM_seen_sets& seen, bool verbose, int level,
+                                std::ostream& out) const {
+  return is_valid_sphere_map(v_, seen, verbose, level, out);
+}
+
+bool SNC_decorator::is_valid(bool verbose, int level) const {
+  return is_valid_structure(*snc_, verbose, level, std::cerr);
+}
+bool SNC_decorator::is_valid(bool verbose, int level, std::ostream& out) const {
+  return is_valid_structure(*snc_, verbose, level, out);
+}
+
+bool Nef_polyhedron_3::is_valid(bool verbose, int level) const {
+  return is_valid(verbose, level, std::cerr);
+}
+bool Nef_polyhedron_3::is_valid(bool verbose, int level, std::ostream& out) const {
+  Narration say(verbose, level, out, "Nef_polyhedron_3<...>");
+  return say.end(SNC_decorator(snc_).is_valid(verbose, level, out));
+}
+
+}  // namespace VORM

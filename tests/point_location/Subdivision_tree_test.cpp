@@ -1,0 +1,468 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "Locator_fixtures.h"
+#include "kernel/Predicates.h"
+#include "point_location/SNC_point_locator_by_spatial_subdivision.h"
+#include "point_location/Subdivision_tree.h"
+
+namespace VORM {
+namespace {
+
+using test::Hand_complex;
+using test::P;
+using test::PH;
+using Node = Subdivision_tree::Node;
+
+// The entries as the locator assembles them: vertices, one svertex per edge, one halffacet per
+// pair.
+std::vector<Tree_entry> all_entries(SNC_point_locator_by_spatial_subdivision& L) {
+  std::vector<Tree_entry> out;
+  std::set<std::uintptr_t> seen;
+  std::vector<const Node*> stack{L.tree()->root()};
+  while (!stack.empty()) {
+    const Node* n = stack.back();
+    stack.pop_back();
+    if (!n->is_leaf()) {
+      stack.push_back(n->left);
+      stack.push_back(n->right);
+      continue;
+    }
+    for (Tree_entry x : n->entries)
+      if (seen.insert(x.bits()).second) out.push_back(x);
+  }
+  return out;
+}
+
+void for_each_leaf(const Node* n, const std::function<void(const Node*)>& f) {
+  if (n->is_leaf()) return f(n);
+  for_each_leaf(n->left, f);
+  for_each_leaf(n->right, f);
+}
+
+// Whether x belongs in the leaf by the side rules along the leaf's path.
+bool belongs(const Node* leaf, Tree_entry x) {
+  for (const Node* c = leaf; c->parent != nullptr; c = c->parent) {
+    const int s = side_of_entry(*c->parent, x);
+    if (c == c->parent->left ? s > 0 : s < 0) return false;
+  }
+  return true;
+}
+
+bool holds(const Node* leaf, Tree_entry x) {
+  return std::find(leaf->entries.begin(), leaf->entries.end(), x) != leaf->entries.end();
+}
+
+const Node* follow_left(const Node* n, int steps) {
+  for (int i = 0; i < steps && n != nullptr && !n->is_leaf(); ++i) n = n->left;
+  return n;
+}
+
+// Every structural invariant of a built tree, and membership exactly by the side rules.
+void expect_invariants(SNC_point_locator_by_spatial_subdivision& L, std::size_t n_vertices) {
+  const Subdivision_tree& T = *L.tree();
+  const std::vector<Tree_entry> entries = all_entries(L);
+  EXPECT_EQ(T.max_depth(), static_cast<int>(std::bit_width(n_vertices)));
+  for_each_leaf(T.root(), [&](const Node* leaf) {
+    EXPECT_LE(leaf->depth, std::max(T.max_depth(), 0));
+    if (!leaf->entries.empty()) {
+      EXPECT_TRUE(leaf->entries.front().is_vertex());
+    }
+    bool past_vertices = false;
+    for (Tree_entry x : leaf->entries) {
+      if (!x.is_vertex()) past_vertices = true;
+      EXPECT_FALSE(past_vertices && x.is_vertex()) << "vertex after an edge or facet";
+    }
+    std::set<std::uintptr_t> unique;
+    for (Tree_entry x : leaf->entries) EXPECT_TRUE(unique.insert(x.bits()).second);
+    for (Tree_entry x : entries) EXPECT_EQ(holds(leaf, x), belongs(leaf, x));
+  });
+  std::vector<const Node*> stack{T.root()};
+  while (!stack.empty()) {
+    const Node* n = stack.back();
+    stack.pop_back();
+    if (n->is_leaf()) continue;
+    EXPECT_NE(n->right, nullptr);
+    EXPECT_TRUE(n->entries.empty());
+    EXPECT_EQ(n->axis, n->depth % 3);
+    EXPECT_EQ(n->left->parent, n);
+    EXPECT_EQ(n->right->parent, n);
+    stack.push_back(n->left);
+    stack.push_back(n->right);
+  }
+}
+
+TEST(SubdivisionTree, MaxDepthIsTheBitLengthOfTheVertexCount) {
+  const struct {
+    int n, depth;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {7, 3}, {8, 4}, {1000, 10}};
+  for (const auto& c : cases) {
+    Hand_complex H;
+    for (int i = 0; i < c.n; ++i) H.vertex(i, 2 * i, 3 * i);
+    SNC_point_locator_by_spatial_subdivision L;
+    L.initialize(&H.S);
+    EXPECT_EQ(L.tree()->max_depth(), c.depth) << c.n << " vertices";
+  }
+}
+
+TEST(SubdivisionTree, RandomComplexesKeepEveryInvariant) {
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    test::Random_complex R;
+    const int n = 8 + static_cast<int>(seed) * 5;
+    test::make_random_complex(R, seed, n, n, n / 2, seed % 2 == 0 ? 3 : 9);
+    SNC_point_locator_by_spatial_subdivision L;
+    L.initialize(&R.H.S);
+    SCOPED_TRACE(seed);
+    EXPECT_EQ(all_entries(L).size(), R.vertices.size() + R.edges.size() + R.facets.size());
+    expect_invariants(L, R.vertices.size());
+    EXPECT_GT(L.tree()->number_of_nodes(), 1u);
+  }
+}
+
+// Shapes for which the root stays a leaf holding every entry.
+TEST(SubdivisionTree, RootStaysALeafWhenNoSplitSeparatesAnything) {
+  struct Case {
+    const char* name;
+    std::function<void(Hand_complex&)> build;
+    std::size_t entries;
+  };
+  const Case cases[] = {
+      {"empty structure", [](Hand_complex&) {}, 0},
+      {"one vertex", [](Hand_complex& H) { H.vertex(1, 2, 3); }, 1},
+      {"vertices only",
+       [](Hand_complex& H) {
+         for (int i = 0; i < 9; ++i) H.vertex(i, i * i, 7 - i);
+       },
+       9},
+      {"everything in the plane x = 4",
+       [](Hand_complex& H) {
+         Vertex_handle a = H.vertex(4, 0, 0), b = H.vertex(4, 5, 0), c = H.vertex(4, 5, 5),
+                       d = H.vertex(4, 0, 5);
+         H.edge(a, c);
+         H.edge(b, d);
+         H.facet({a, b, c, d});
+       },
+       7},
+  };
+  for (const Case& c : cases) {
+    Hand_complex H;
+    c.build(H);
+    SNC_point_locator_by_spatial_subdivision L;
+    L.initialize(&H.S);
+    const Node* root = L.tree()->root();
+    EXPECT_TRUE(root->is_leaf()) << c.name;
+    EXPECT_EQ(root->entries.size(), c.entries) << c.name;
+  }
+}
+
+// Eight vertices whose k-coordinates, for every axis, put the median at the maximum with only
+// equal values after it; one edge with side -1 on every axis. Every split sends all entries left.
+TEST(SubdivisionTree, ThreeIneffectiveSplitsEndThePath) {
+  Hand_complex H;
+  Vertex_handle a = H.vertex(0, 0, 0);
+  Vertex_handle b = H.vertex(1, 1, 1);
+  for (int i = 0; i < 6; ++i) H.vertex(1, 1, 1);
+  H.edge(a, b);
+  SNC_point_locator_by_spatial_subdivision L;
+  L.initialize(&H.S);
+  ASSERT_EQ(L.tree()->max_depth(), 4);
+  const Node* n = follow_left(L.tree()->root(), 3);
+  EXPECT_TRUE(n->is_leaf());
+  EXPECT_EQ(n->depth, 2);
+  EXPECT_EQ(n->entries.size(), 9u);
+  expect_invariants(L, 8);
+}
+
+// Along the leftmost path: ineffective (x), effective (y), ineffective (z), ineffective (x). The
+// effective split resets the count, so the path goes on to depth 4.
+TEST(SubdivisionTree, AnEffectiveSplitResetsTheIneffectiveCount) {
+  Hand_complex H;
+  Vertex_handle a0 = H.vertex(0, 0, 0);
+  Vertex_handle a1 = H.vertex(1, 0, 1);
+  for (int i = 0; i < 3; ++i) H.vertex(1, 0, 1);
+  H.vertex(0, 0, 1);
+  H.vertex(1, 0, 0);
+  H.vertex(0, 0, 0);
+  H.vertex(1, 1, 1);
+  for (int i = 0; i < 7; ++i) H.vertex(1, 2, 1);
+  H.edge(a0, a1);
+  SNC_point_locator_by_spatial_subdivision L;
+  L.initialize(&H.S);
+  ASSERT_EQ(L.tree()->max_depth(), 5);
+  const Node* root = L.tree()->root();
+  ASSERT_FALSE(root->is_leaf());
+  EXPECT_TRUE(root->right->is_leaf());  // only vertices on x = 1, no edge
+  const Node* d1 = root->left;
+  ASSERT_FALSE(d1->is_leaf());
+  EXPECT_EQ(d1->right->entries.size(), 8u);  // the median y = 1 and the seven at y = 2
+  const Node* d3 = follow_left(root, 3);
+  EXPECT_EQ(d3->depth, 3);
+  EXPECT_FALSE(d3->is_leaf());
+  EXPECT_EQ(follow_left(root, 4)->depth, 4);
+  expect_invariants(L, 16);
+}
+
+TEST(SubdivisionTree, SideOfEntryFollowsTheRules) {
+  Hand_complex H;
+  Vertex_handle left = H.vertex(0, 0, 0), on = H.vertex(2, 0, 0), on2 = H.vertex(2, 3, 0),
+                right = H.vertex(5, 0, 0), right2 = H.vertex(5, 4, 0), left2 = H.vertex(0, 4, 0);
+  Vertex_handle h0 = H.vertex(3, 1, 0), h1 = H.vertex(4, 1, 0), h2 = H.vertex(4, 2, 0);
+  Node n;
+  n.axis = 0;
+  n.split_point = PH(4, 7, 9, 2);  // x = 2
+  const struct {
+    const char* name;
+    Tree_entry x;
+    int side;
+  } cases[] = {
+      {"vertex left", Tree_entry(left), -1},
+      {"vertex on the plane", Tree_entry(on), 0},
+      {"vertex right", Tree_entry(right), 1},
+      {"edge with one end on the plane", Tree_entry(H.edge(on, right)), 1},
+      {"edge ending on the plane", Tree_entry(H.edge(left, on)), -1},
+      {"edge in the plane", Tree_entry(H.edge(on, on2)), 0},
+      {"edge across", Tree_entry(H.edge(right, left)), 0},
+      {"facet right of the plane, touching it",
+       Tree_entry(H.facet({on, right, right2, on2})), 1},
+      {"facet across, its hole on one side",
+       Tree_entry(H.facet({left, right, right2, left2}, {{h0, h1, h2}})), 0},
+      {"facet whose later vertex turns to the other side",
+       Tree_entry(H.facet({on, on2, left2, right2})), 0},
+      {"facet on the plane", Tree_entry(H.facet(Plane_3(Gmpz(1), Gmpz(0), Gmpz(0), Gmpz(-2)),
+                                                 {on, on2, H.vertex(2, 3, 3)})),
+       0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(side_of_entry(n, c.x), c.side) << c.name;
+  EXPECT_TRUE(n.splitting_plane().has_on(P(2, -5, 8)));
+  EXPECT_TRUE(n.splitting_plane().has_on_negative_side(P(1, 0, 0)));
+}
+
+// The root splits at x = 1 (the median of x = 0, 1, 1, 2). An edge ending on the plane is stored
+// only on its other end's side; an edge in the plane on both sides.
+TEST(SubdivisionTree, EdgesTouchingTheRootPlane) {
+  Hand_complex H;
+  Vertex_handle v0 = H.vertex(0, 0, 0), v1 = H.vertex(1, 0, 0), v2 = H.vertex(2, 0, 0),
+                v3 = H.vertex(1, 1, 0);
+  const Tree_entry to_right(H.edge(v1, v2)), in_plane(H.edge(v1, v3)), across(H.edge(v0, v2)),
+      to_left(H.edge(v0, v1));
+  SNC_point_locator_by_spatial_subdivision L;
+  L.initialize(&H.S);
+  const Node* root = L.tree()->root();
+  ASSERT_FALSE(root->is_leaf());
+  ASSERT_EQ(root->axis, 0);
+  ASSERT_EQ(compare_coordinate(root->split_point, v1->point, 0), 0);
+  auto in_subtree = [](const Node* n, Tree_entry x) {
+    bool found = false;
+    for_each_leaf(n, [&](const Node* leaf) { found = found || holds(leaf, x); });
+    return found;
+  };
+  const struct {
+    Tree_entry x;
+    bool left, right;
+  } cases[] = {{to_right, false, true}, {in_plane, true, true}, {across, true, true},
+               {to_left, true, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(in_subtree(root->left, c.x), c.left);
+    EXPECT_EQ(in_subtree(root->right, c.x), c.right);
+  }
+  // The facet's outer cycle spans both sides; its hole lies right of the plane.
+  expect_invariants(L, 4);
+}
+
+TEST(SubdivisionTree, BoundingBoxAlwaysContainsTheOrigin) {
+  Hand_complex H;
+  H.vertex(11, 12, 13);
+  H.vertex(PH(25, 30, 28, 2));  // (12.5, 15, 14)
+  H.vertex(13, 20, 11);
+  SNC_point_locator_by_spatial_subdivision L;
+  L.initialize(&H.S);
+  const Exact_bbox_3& box = L.tree()->bounding_box();
+  EXPECT_EQ(box.min_point(), P(0, 0, 0));
+  EXPECT_EQ(box.max_point(), P(13, 20, 14));
+  EXPECT_EQ(box.max_coordinate(0), Quotient(Gmpz(13)));
+}
+
+TEST(SubdivisionTree, PointsOnASplittingPlane) {
+  Hand_complex H;
+  Vertex_handle a = H.vertex(0, 0, 0), b = H.vertex(2, 0, 0), c = H.vertex(4, 1, 0);
+  H.edge(a, c);
+  H.edge(b, c);
+  SNC_point_locator_by_spatial_subdivision L;
+  L.initialize(&H.S);
+  const Subdivision_tree& T = *L.tree();
+  const Node* root = T.root();
+  ASSERT_FALSE(root->is_leaf());
+  ASSERT_EQ(compare_coordinate(root->split_point, b->point, 0), 0);
+  const Point_3 on = P(2, 5, 5);
+  const Subdivision_tree::Leaf leaf = T.leaf_of_point(on);
+  bool under_left = false;
+  for (const Node* x = leaf; x != nullptr; x = x->parent) under_left = under_left || x == root->left;
+  EXPECT_TRUE(under_left) << "a point on the root plane goes left";
+  int containing = 0;
+  bool right_side = false;
+  for_each_leaf(root, [&](const Node* l) {
+    if (!T.leaf_contains(l, on)) return;
+    ++containing;
+    for (const Node* x = l; x != nullptr; x = x->parent) right_side = right_side || x == root->right;
+  });
+  EXPECT_GE(containing, 2);
+  EXPECT_TRUE(right_side);
+  EXPECT_FALSE(T.leaf_contains(T.leaf_of_point(P(-1, 0, 0)), P(3, 0, 0)));
+}
+
+// Leaves along random segments: the parts chain from source to target, lie in their leaves'
+// cells, and every leaf holding a sample point of the segment is met.
+TEST(SubdivisionTree, LeavesAlongSegmentsChainInOrder) {
+  test::Random_complex R;
+  test::make_random_complex(R, 7, 60, 40, 20, 12);
+  SNC_point_locator_by_spatial_subdivision L;
+  L.initialize(&R.H.S);
+  const Subdivision_tree& T = *L.tree();
+  std::mt19937 rng(99);
+  std::uniform_int_distribution<int> coord(-2, 14);
+  for (int q = 0; q < 200; ++q) {
+    const Point_3 s = P(coord(rng), coord(rng), coord(rng));
+    // Every fourth segment keeps one coordinate, so that it may run inside a splitting plane.
+    const Point_3 t = q % 4 == 0 ? Point_3(s.hx(), Gmpz(coord(rng)), Gmpz(coord(rng)))
+                                 : P(coord(rng), coord(rng), coord(rng));
+    const auto parts = T.leaves_along_segment(Segment_3(s, t));
+    ASSERT_FALSE(parts.empty());
+    EXPECT_EQ(parts.front().part.source(), s);
+    EXPECT_EQ(parts.back().part.target(), t);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_TRUE(parts[i].leaf->is_leaf());
+      EXPECT_TRUE(T.leaf_contains(parts[i].leaf, parts[i].part.source()));
+      EXPECT_TRUE(T.leaf_contains(parts[i].leaf, parts[i].part.target()));
+      if (i + 1 < parts.size()) {
+        EXPECT_EQ(parts[i].part.target(), parts[i + 1].part.source());
+      }
+    }
+    for (int k = 1; k < 16; ++k) {
+      // s + k/16 (t - s)
+      const Point_3 x(s.hx() * (16 - k) + t.hx() * k, s.hy() * (16 - k) + t.hy() * k,
+                      s.hz() * (16 - k) + t.hz() * k, Gmpz(16));
+      const Subdivision_tree::Leaf leaf = T.leaf_of_point(x);
+      const bool met = std::any_of(parts.begin(), parts.end(), [&](const auto& p) {
+        return p.leaf == leaf || (T.leaf_contains(p.leaf, x) && p.part.has_on(x));
+      });
+      EXPECT_TRUE(met);
+    }
+  }
+}
+
+TEST(SubdivisionTree, SegmentInASplittingPlaneFollowsTheLeftChild) {
+  Hand_complex H;
+  Vertex_handle a = H.vertex(0, 0, 0), b = H.vertex(2, 0, 0), c = H.vertex(4, 1, 0),
+                d = H.vertex(2, 3, 3), e = H.vertex(0, 3, 0);
+  H.edge(a, c);
+  H.edge(b, d);
+  H.edge(a, e);
+  SNC_point_locator_by_spatial_subdivision L;
+  L.initialize(&H.S);
+  const Subdivision_tree& T = *L.tree();
+  ASSERT_FALSE(T.root()->is_leaf());
+  ASSERT_EQ(compare_coordinate(T.root()->split_point, b->point, 0), 0);
+  const auto parts = T.leaves_along_segment(Segment_3(P(2, -1, 0), P(2, 4, 4)));
+  ASSERT_FALSE(parts.empty());
+  for (const auto& p : parts) {
+    bool under_left = false;
+    for (const Node* x = p.leaf; x != nullptr; x = x->parent) under_left = under_left || x == T.root()->left;
+    EXPECT_TRUE(under_left);
+  }
+}
+
+TEST(SubdivisionTree, SegmentOfRayEndsOnTheBoxFaceAcrossTheDominantAxis) {
+  Hand_complex H;
+  H.vertex(10, 10, 10);
+  H.vertex(-4, -6, -8);
+  SNC_point_locator_by_spatial_subdivision L;
+  L.initialize(&H.S);
+  const Subdivision_tree& T = *L.tree();
+  const Point_3 s = P(1, 2, 3);
+  const struct {
+    long dx, dy, dz;
+    Point_3 end;
+  } cases[] = {
+      {1, 0, 0, P(10, 2, 3)},
+      {-1, 0, 0, P(-4, 2, 3)},
+      {2, 2, 1, PH(18, 20, 14, 2)},  // |dx| = |dy| is not |dx| > |dy|: y = 10
+      {2, 1, 2, PH(20, 13, 24, 2)},  // |dz| = |dx| keeps x: x = 10
+      {1, 2, 2, PH(10, 20, 22, 2)},  // |dz| = |dy| keeps y: y = 10
+      {1, -2, -3, PH(14, -16, -24, 3)},  // z dominant, to z = -8
+  };
+  for (const auto& c : cases) {
+    const Ray_3 r(s, Vector_3(Gmpz(c.dx), Gmpz(c.dy), Gmpz(c.dz)));
+    const Segment_3 seg = T.segment_of_ray(r);
+    EXPECT_EQ(seg.source(), s);
+    EXPECT_EQ(seg.target(), c.end) << seg.target();
+    EXPECT_TRUE(r.has_on(seg.target()));
+  }
+}
+
+TEST(SubdivisionTree, ObjectsAlongSegmentComeOnceInFirstOccurrenceOrder) {
+  test::Random_complex R;
+  test::make_random_complex(R, 3, 50, 50, 25, 10);
+  SNC_point_locator_by_spatial_subdivision L;
+  L.initialize(&R.H.S);
+  const Subdivision_tree& T = *L.tree();
+  const Segment_3 s(P(-1, 0, 3), P(11, 10, 7));
+  std::vector<Tree_entry> expected;
+  for (const auto& part : T.leaves_along_segment(s))
+    for (Tree_entry x : part.leaf->entries)
+      if (std::find(expected.begin(), expected.end(), x) == expected.end()) expected.push_back(x);
+  std::vector<Tree_entry> got{Tree_entry(R.vertices[0])};
+  T.objects_along_segment(s, got);
+  EXPECT_EQ(got, expected);
+  EXPECT_GT(got.size(), 3u);
+}
+
+TEST(SubdivisionTree, InsertionAndRemovalKeepTheSideRules) {
+  test::Random_complex R;
+  test::make_random_complex(R, 5, 40, 30, 10, 8);
+  SNC_point_locator_by_spatial_subdivision L;
+  L.initialize(&R.H.S);
+  Vertex_handle v = R.H.vertex(3, 4, 5);
+  Vertex_handle w = R.H.vertex(0, 8, 1);
+  SVertex_handle e = R.H.edge(v, w);
+  Halffacet_handle f = R.H.facet({v, w, R.vertices[0]});
+  L.add_vertex(v);
+  L.add_vertex(w);
+  L.add_edge(e);
+  L.add_facet(f);
+  for_each_leaf(L.tree()->root(), [&](const Node* leaf) {
+    for (Tree_entry x : {Tree_entry(v), Tree_entry(w), Tree_entry(e), Tree_entry(f)})
+      EXPECT_EQ(holds(leaf, x), belongs(leaf, x));
+    bool past_vertices = false;
+    for (Tree_entry x : leaf->entries) {
+      past_vertices = past_vertices || !x.is_vertex();
+      EXPECT_FALSE(past_vertices && x.is_vertex());
+    }
+  });
+
+  Subdivision_tree::Live_set live_v, live_e, live_f;
+  for (Vertex_handle x : R.vertices) live_v.insert(x);
+  for (SVertex_handle x : R.edges) live_e.insert(x);
+  for (Halffacet_handle x : R.facets) live_f.insert(x);
+  live_v.insert(v);
+  live_v.insert(w);
+  live_e.insert(e);
+  live_f.insert(f);
+  EXPECT_FALSE(L.remove_dead(live_v, live_e, live_f));
+  live_v.erase(w);
+  live_e.erase(e);
+  live_f.erase(R.facets[0]);
+  EXPECT_TRUE(L.remove_dead(live_v, live_e, live_f));
+  for_each_leaf(L.tree()->root(), [&](const Node* leaf) {
+    EXPECT_FALSE(holds(leaf, Tree_entry(w)));
+    EXPECT_FALSE(holds(leaf, Tree_entry(e)));
+    EXPECT_FALSE(holds(leaf, Tree_entry(R.facets[0])));
+    EXPECT_EQ(holds(leaf, Tree_entry(v)), belongs(leaf, Tree_entry(v)));
+  });
+}
+
+}  // namespace
+}  // namespace VORM

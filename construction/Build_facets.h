@@ -1,0 +1,25 @@
+#pragma once
+
+// Step 3 of the synthesis, for one plane: the shalfedges and shalfloops on the negative side of
+// one reduced plane become the boundary cycles of that plane's halffacets.
+
+#include <vector>
+
+#include "kernel/Plane_3.h"
+#include "snc/SNC_structure.h"
+
+namespace VORM {
+
+// The items of one plane: shalfedges in the order met, then shalfloops in the order met. Every
+// item lies on a circle opposite to the plane.
+struct Plane_entries {
+  std::vector<SHalfedge_handle> edges;
+  std::vector<SHalfloop_handle> loops;
+};
+
+// Numbers the facet cycles of `entries`, creates a halffacet pair for every outer cycle (one that
+// turns counter-clockwise at its smallest vertex seen from the plane's normal side) and attaches
+// the hole cycles and the shalfloops to the facet around them, found by Facet_sweep.
+void build_facets_in_plane(SNC_structure& snc, const Plane_3& plane, const Plane_entries& entries);
+
+}  // namespace VORM

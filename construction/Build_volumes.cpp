@@ -1,0 +1,208 @@
+// Step 4 of the synthesis: group sfaces and halffacets into shells, create the volumes and attach
+// every shell to the volume it bounds.
+//
+// A closed shell (one whose halffacets' twins lie in other shells) that does not face outwards
+// at its smallest vertex is the outer boundary of a volume of its own. Every other shell lies
+// inside the volume found by looking from its smallest vertex towards -x: the first facet seen
+// there, through the point locator, or the outer volume when nothing is seen.
+
+#include "construction/Build_volumes.h"
+
+#include <type_traits>
+
+#include "construction/Synthesis.h"
+#include "kernel/Direction_3.h"
+#include "kernel/Ray_3.h"
+#include "point_location/Locate_direction.h"
+#include "sphere/Spherical_point.h"
+
+namespace VORM {
+namespace {
+
+using N = SNC_navigation;
+
+// Handles of the kinds the locator and the sphere-map location answer with.
+template <class H>
+H extract_item(const Object_handle& o) {
+  H h = nullptr;
+  if (try_extract(h, o)) return h;
+  using Const = const std::remove_pointer_t<H>*;
+  Const c = nullptr;
+  if (try_extract(c, o)) return const_cast<H>(c);
+  return nullptr;
+}
+
+class Volume_builder {
+ public:
+  Volume_builder(SNC_structure& snc, SNC_point_locator* locator) : snc_(snc), locator_(locator) {}
+
+  void run() {
+    number_shells();
+    find_closed_shells();
+    if (locator_ != nullptr) locator_->initialize(&snc_);
+    outer_ = snc_.new_volume();
+    outer_->mark = false;
+    create_bounded_volumes();
+    attach_remaining_shells();
+  }
+
+ private:
+  struct Numbering {
+    Identity_map<int>& shell_of;
+    std::vector<SFace_handle>& minimal;
+    int k;
+    void visit(SFace_handle s) {
+      shell_of.set(s, k);
+      if (compare_lexicographically(s->center_vertex->point, minimal[k]->center_vertex->point) < 0)
+        minimal[k] = s;
+    }
+    void visit(Halffacet_handle g) { shell_of.set(g, k); }
+    void visit(Vertex_handle) {}
+    void visit(SVertex_handle) {}
+  };
+
+  void number_shells() {
+    shell_of_.reserve(snc_.number_of_sfaces() + snc_.number_of_halffacets());
+    for (SFace_handle f : snc_.sfaces()) {
+      if (shell_of_.contains(f)) continue;
+      int k = static_cast<int>(minimal_.size());
+      minimal_.push_back(f);
+      Numbering visitor{shell_of_, minimal_, k};
+      traverse_shell(f, visitor);
+    }
+    closed_.assign(minimal_.size(), false);
+    stamp_.assign(minimal_.size(), 0);
+  }
+
+  int shell(const void* item) const {
+    const int* k = shell_of_.find(item);
+    return k != nullptr ? *k : -1;
+  }
+
+  void find_closed_shells() {
+    for (Halffacet_handle f : snc_.halffacets()) {
+      int a = shell(f), b = shell(f->twin);
+      if (a != b && a >= 0 && b >= 0) closed_[a] = closed_[b] = true;
+    }
+  }
+
+  // A closed shell whose smallest vertex does not see one of its own sfaces towards -x bounds a
+  // new volume from outside; the volume takes the mark of the shell's minimal sface.
+  void create_bounded_volumes() {
+    const Spherical_point minus_x(Gmpz(-1), Gmpz(0), Gmpz(0));
+    for (std::size_t i = 0; i < minimal_.size(); ++i) {
+      SFace_handle m = minimal_[i];
+      SFace_handle s = extract_item<SFace_handle>(locate_direction(m->center_vertex, minus_x));
+      if (s != nullptr && shell(s) == static_cast<int>(i)) continue;
+      if (!closed_[i]) continue;
+      Volume_handle c = snc_.new_volume();
+      c->mark = m->mark;
+      attach_shell(snc_, m, c);
+    }
+  }
+
+  void attach_remaining_shells() {
+    for (SFace_handle s : snc_.sfaces()) {
+      if (s->volume != nullptr) continue;
+      Volume_handle c = enclosing_volume(s);
+      c->mark = s->mark;
+      attach_shell(snc_, s, c);
+    }
+  }
+
+  // The volume containing the shell of s from outside. When the facet below the shell has no
+  // volume yet, the shell on that facet's positive side is resolved first (and attached), and so
+  // on down.
+  Volume_handle enclosing_volume(SFace_handle s) {
+    std::vector<SFace_handle> chain;  // shells resolved on the way, nearest first
+    // Shells met on this descent (a guard against inputs outside the contract), by stamp.
+    const int call = ++calls_;
+    Volume_handle c = outer_;
+    for (SFace_handle cur = s;;) {
+      int k = shell(cur);
+      if (k < 0 || stamp_[k] == call) break;
+      stamp_[k] = call;
+      Halffacet_handle g = facet_below(minimal_[k]->center_vertex);
+      if (g == nullptr) break;
+      if (g->volume != nullptr) {
+        c = g->volume;
+        break;
+      }
+      SFace_handle next = first_positive_sface(g);
+      if (next == nullptr) break;
+      chain.push_back(next);
+      cur = next;
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+      if ((*it)->volume == nullptr) attach_shell(snc_, *it, c);
+    return c;
+  }
+
+  // The sface on g's positive side next to g's first boundary cycle.
+  static SFace_handle first_positive_sface(Halffacet_handle g) {
+    if (g->cycle_entries.empty()) return nullptr;
+    const Object_handle& o = g->cycle_entries.front();
+    if (SHalfedge_handle x = N::as_shalfedge(o)) return x->twin->sface;
+    if (SHalfloop_handle l = N::as_shalfloop(o)) return l->twin->sface;
+    return nullptr;
+  }
+
+  // The halffacet seen from v towards -x, facing v, or null. A ray that first meets an edge or a
+  // vertex without a facet facing v continues from the smallest vertex of that item's shell,
+  // which lies strictly further towards -x.
+  Halffacet_handle facet_below(Vertex_handle v) {
+    if (locator_ == nullptr) return nullptr;
+    const Direction_3 minus_x(Gmpz(-1), Gmpz(0), Gmpz(0));
+    for (std::size_t guard = 0; guard <= minimal_.size(); ++guard) {
+      const Ray_3 ray(v->point, minus_x);
+      const Object_handle o = locator_->shoot(ray, 255);
+      SFace_handle continue_from = nullptr;
+      if (Vertex_handle w = extract_item<Vertex_handle>(o)) {
+        if (Halffacet_handle g = visible_facet(w, ray)) return g;
+        continue_from = w->sfs;
+      } else if (SVertex_handle e = extract_item<SVertex_handle>(o)) {
+        if (Halffacet_handle g = visible_facet(e, ray)) return g;
+        continue_from = e->source->sfs;
+      } else if (Halffacet_handle g = extract_item<Halffacet_handle>(o)) {
+        return g->plane.oriented_side(v->point) < 0 ? g->twin : g;
+      } else {
+        return nullptr;
+      }
+      int k = shell(continue_from);
+      if (k < 0) return nullptr;
+      Vertex_handle next = minimal_[k]->center_vertex;
+      if (next == v) return nullptr;
+      v = next;
+    }
+    return nullptr;
+  }
+
+  SNC_structure& snc_;
+  SNC_point_locator* locator_;
+  Volume_handle outer_ = nullptr;
+  Identity_map<int> shell_of_;          // shell number of every sface and halffacet
+  std::vector<SFace_handle> minimal_;   // per shell: its sface at the smallest vertex
+  std::vector<bool> closed_;            // per shell
+  std::vector<int> stamp_;              // per shell: the last enclosing_volume call that met it
+  int calls_ = 0;
+};
+
+}  // namespace
+
+void attach_shell(SNC_structure& snc, SFace_handle f, Volume_handle c) {
+  struct Attach {
+    Volume_handle c;
+    void visit(SFace_handle s) { s->volume = c; }
+    void visit(Halffacet_handle g) { g->volume = c; }
+    void visit(Vertex_handle) {}
+    void visit(SVertex_handle) {}
+  } visitor{c};
+  traverse_shell(f, visitor);
+  snc.store_boundary_entry(f, c);
+}
+
+void build_volumes(SNC_structure& snc, SNC_point_locator* locator) {
+  Volume_builder(snc, locator).run();
+}
+
+}  // namespace VORM

@@ -1,0 +1,50 @@
+// Step 2 of the synthesis: link the shalfedges around every edge into facet cycles.
+//
+// Around one end of an edge the shalfedges leaving its svertex come in rotational order, one per
+// facet (or facet side) containing the edge; around the other end they come in the opposite
+// order. One geometric match (same circle, opposite orientation) fixes the first pair; the rest
+// follow by walking the two rotations in opposite senses. A facet cycle enters a vertex through
+// the twin of one shalfedge and leaves it through the next.
+
+#include "construction/Synthesis.h"
+#include "snc/Identity_map.h"
+#include "snc/SNC_navigation.h"
+
+namespace VORM {
+
+void link_facet_cycles(SNC_structure& snc) {
+  using N = SNC_navigation;
+  Identity_map<char> done;  // the svertices whose edge has been linked from its other half
+  done.reserve(snc.number_of_svertices());
+  for (SVertex_handle e : snc.svertices()) {
+    if (done.contains(e)) continue;
+    SVertex_handle et = e->twin;
+    if (et != nullptr) done.set(et, 1);
+    if (e->out_sedge == nullptr || et == nullptr || et->out_sedge == nullptr) continue;
+
+    SHalfedge_handle s = e->out_sedge;
+    const Great_circle partner_circle = s->circle.opposite();
+    SHalfedge_handle t = nullptr;
+    for (SHalfedge_handle c : N::rotation(et->out_sedge)) {
+      if (c->circle == partner_circle && c->source->twin == s->source) {
+        t = c;
+        break;
+      }
+    }
+    if (t == nullptr) continue;
+
+    const SHalfedge_handle start = s;
+    do {
+      SHalfedge_handle tt = t->twin;
+      SHalfedge_handle st = s->twin;
+      tt->next = s;
+      s->prev = tt;
+      st->next = t;
+      t->prev = st;
+      s = N::next_out_sedge(s);
+      t = N::previous_out_sedge(t);
+    } while (s != start);
+  }
+}
+
+}  // namespace VORM

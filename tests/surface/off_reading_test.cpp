@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "Surface_test_support.h"
+#include "surface/File_scanner_OFF.h"
+#include "surface/Polyhedron_scan_OFF.h"
+#include "tool/Failure_report.h"
+
+namespace VORM {
+namespace {
+
+using namespace surface_test;
+
+const std::string scanner_head = " \nFile_scanner_OFF::\n";
+const std::string builder_head = " \nVORM::Polyhedron_incremental_builder_3<HDS>::\n";
+const std::string not_off = " \nPolyhedron_scan_OFF<HDS>::\noperator(): input error: file format is not in OFF.\n";
+std::string facet_too_small(int i) {
+  return " \nPolyhedron_scan_OFF<Traits>::\noperator()(): input error: facet " + std::to_string(i) +
+         " has less than 3 vertices.\n";
+}
+
+struct Fixture_case {
+  const char* file;
+  bool readable;
+  Counts expected;  // of the surface read, when readable
+  bool closed;
+  std::string messages;  // everything the verbose reader writes
+};
+
+const Counts tetra = {4, 12, 4};
+const Counts none = {0, 0, 0};
+
+// Every fixture is read twice: verbosely into an empty surface (the messages are compared whole),
+// and through the stream extraction into a surface that already holds a triangle (quietly; a failed
+// read must leave the triangle as it was, a good one adds the new component).
+const Fixture_case fixture_cases[] = {
+    {"tetra_comments.off", true, tetra, true, ""},
+    {"tetra_extended_block.off", true, tetra, true,
+     "warning: File_header_extended_OFF: unknown key 'colour_depth'.\n"
+     "warning: File_header_extended_OFF: unknown key '8'.\n"
+     "warning: File_header_extended_OFF: unknown key '" + std::string(255, 'k') + "'.\n"
+     "warning: File_header_extended_OFF: unknown key '1'.\n"},
+    {"tetra_one_line.off", true, tetra, true, ""},
+    {"tetra_no_keyword.off", true, tetra, true, ""},
+    {"tetra_no_keyword_zero_edges.off", true, tetra, true, ""},
+    {"tetra_comments_in_body.off", true, tetra, true, ""},
+    {"tetra_colors.off", true, tetra, true, ""},
+    {"tetra_normals.off", true, tetra, true, ""},
+    {"tetra_homogeneous.off", true, tetra, true, ""},
+    {"tetra_dimension.off", true, tetra, true, ""},
+    {"tetra_all_prefixes.off", true, tetra, true, ""},
+    {"tetra_binary.off", true, tetra, true, ""},
+    {"tetra_binary_colors_normals.off", true, tetra, true, ""},
+    {"fractional_coordinates.off", true, tetra, true, ""},
+    {"open_two_triangles.off", true, {4, 10, 2}, false, ""},
+    {"skel_triangle.off", true, {3, 6, 1}, false, ""},
+    {"unconnected_vertex.off", true, tetra, true,
+     "VORM::Polyhedron_incremental_builder_3<HDS>::\ncheck_unconnected_vertices( verb = true): vertex 4 is "
+     "unconnected.\n"},
+
+    {"wrong_prefix_order.off", false, none, true,
+     " \nerror: File_header_OFF: wrong format: neither OFF nor SKEL.\n" + not_off},
+    {"second_keyword_ascii.off", false, none, true,
+     " \nerror: File_header_OFF(): wrong format: neither OFF nor SKEL.\n" + not_off},
+    {"keyword_count_garbage.off", false, none, true,
+     " \nerror: File_header_OFF: wrong format: neither OFF nor SKEL.\n" + not_off},
+    {"zero_vertices.off", false, none, true,
+     " \nerror: File_header_OFF(): File contains <= 0 vertices or < 0 facets.\n" + not_off},
+    {"negative_facets.off", false, none, true,
+     " \nerror: File_header_OFF(): File contains <= 0 vertices or < 0 facets.\n" + not_off},
+    {"dimension_four.off", false, none, true,
+     " \nerror: File_header_OFF(): wrong format: dimension is not 3.\n" + not_off},
+    {"empty.off", false, none, true, not_off},
+    {"only_comments.off", false, none, true, not_off},
+    {"extended_block_unterminated.off", false, none, true, ""},  // checked apart: one warning per word
+    {"huge_vertex_count.off", false, none, true,
+     scanner_head + "File_scanner_OFF(): input error: 2000000000 vertices and 1 facets do not fit in the rest "
+                    "of the file.\n" + not_off},
+    {"binary_huge_counts.off", false, none, true,
+     scanner_head + "File_scanner_OFF(): input error: 2147483647 vertices and 2147483647 facets do not fit in "
+                    "the rest of the file.\n" + not_off},
+    {"facet_two_corners.off", false, none, true, facet_too_small(1)},
+    {"skel_short_list.off", false, none, true, facet_too_small(0)},
+    {"index_equals_count.off", false, none, true,
+     scanner_head + "scan_facet_vertex_index(): input error: facet 1: vertex index 4: is out of range.\n" +
+         facet_too_small(2)},
+    {"truncated_body.off", false, none, true, facet_too_small(3)},
+    {"shared_halfedge.off", false, none, true,
+     builder_head + "lookup_halfedge(): input error: facet 1 shares a halfedge from vertex 0 to vertex 1 with "
+                    "facet 0.\n"},
+    {"overflowing_coordinate.off", false, none, true,
+     scanner_head + "skip_to_next_vertex(): input error: cannot read OFF file beyond vertex 1.\n"},
+    {"zero_weight.off", false, none, true,
+     scanner_head + "skip_to_next_vertex(): input error: cannot read OFF file beyond vertex 1.\n"},
+    {"binary_not_finite.off", false, none, true,
+     scanner_head + "skip_to_next_vertex(): input error: cannot read OFF file beyond vertex 1.\n"},
+    {"binary_not_a_number.off", false, none, true,
+     scanner_head + "skip_to_next_vertex(): input error: cannot read OFF file beyond vertex 2.\n"},
+    {"binary_vertex_colors_five.off", false, none, true,
+     scanner_head + "skip_to_next_vertex(): input error: bad  number of color indices at vertex 0.\n" +
+         scanner_head + "skip_to_next_vertex(): input error: cannot read OFF file beyond vertex 0.\n"},
+    {"binary_vertex_colors_negative.off", false, none, true,
+     scanner_head + "skip_to_next_vertex(): input error: bad  number of color indices at vertex 0.\n" +
+         scanner_head + "skip_to_next_vertex(): input error: cannot read OFF file beyond vertex 0.\n"},
+    {"binary_facet_colors_five.off", false, none, true,
+     scanner_head + "skip_to_next_facet(): input error: bad number of color indices at vertex 0.\n" +
+         facet_too_small(1)},
+};
+
+TEST(OffReading, FixtureTable) {
+  for (const Fixture_case& c : fixture_cases) {
+    SCOPED_TRACE(c.file);
+    {
+      std::ifstream in(fixture_path(c.file), std::ios::binary);
+      ASSERT_TRUE(in.good());
+      Polyhedron_3 P;
+      Polyhedron_scan_OFF scan(in, true);
+      Error_capture capture;
+      P.delegate(scan);
+      EXPECT_EQ(in.fail(), !c.readable);
+      EXPECT_EQ(in.bad(), !c.readable);
+      EXPECT_EQ(counts(P), c.expected);
+      EXPECT_EQ(P.is_closed(), c.closed);
+      EXPECT_TRUE(P.is_valid());
+      if (std::string(c.file) != "extended_block_unterminated.off") {
+        EXPECT_EQ(capture.text(), c.messages);
+      }
+    }
+    {
+      std::ifstream in(fixture_path(c.file), std::ios::binary);
+      Polyhedron_3 P;
+      add_triangle(P);
+      Error_capture capture;
+      in >> P;
+      EXPECT_EQ(in.fail(), !c.readable);
+      Counts expected = c.readable ? Counts{c.expected.vertices + 3, c.expected.halfedges + 6, c.expected.facets + 1}
+                                   : Counts{3, 6, 1};
+      EXPECT_EQ(counts(P), expected);
+      EXPECT_TRUE(P.is_valid());
+      EXPECT_EQ(capture.text(), "");
+    }
+  }
+}
+
+Point_3 point(long x, long y, long z, long w = 1) { return Point_3(Gmpz(x), Gmpz(y), Gmpz(z), Gmpz(w)); }
+
+std::vector<Point_3> points_of(const std::string& file) {
+  std::ifstream in(fixture_path(file), std::ios::binary);
+  Polyhedron_3 P;
+  in >> P;
+  EXPECT_FALSE(in.fail()) << file;
+  std::vector<Point_3> p;
+  for (const Polyhedron_3::Vertex* v : P.vertices()) p.push_back(v->point);
+  return p;
+}
+
+TEST(OffReading, CoordinatesBecomeIntegerPoints) {
+  // Truncation toward zero: 0.5 -> 0, -0.5 -> 0, -1.7 -> -1, 2.9 -> 2.
+  EXPECT_EQ(points_of("fractional_coordinates.off"),
+            (std::vector<Point_3>{point(0, 0, 0), point(-1, 0, 0), point(0, 2, 0), point(0, 0, 1000)}));
+  // Homogeneous input keeps its weights, sign-normalised: (0, -4, 0, -2) is stored as (0, 4, 0, 2).
+  std::vector<Point_3> h = points_of("tetra_homogeneous.off");
+  ASSERT_EQ(h.size(), 4u);
+  EXPECT_EQ(h[2].hy(), Gmpz(4));
+  EXPECT_EQ(h[2].hw(), Gmpz(2));
+  EXPECT_EQ(h, (std::vector<Point_3>{point(0, 0, 0), point(1, 0, 0), point(0, 2, 0), point(0, 0, 2)}));
+  // Binary floats and the extra vertex data of the prefixed forms give the same points as plain OFF.
+  std::vector<Point_3> plain = points_of("tetra_comments.off");
+  for (const char* f : {"tetra_binary.off", "tetra_binary_colors_normals.off", "tetra_all_prefixes.off",
+                        "tetra_colors.off", "tetra_normals.off", "tetra_no_keyword.off"})
+    EXPECT_EQ(points_of(f), plain) << f;
+}
+
+TEST(OffReading, HeaderFields) {
+  struct Header_case {
+    std::string text;
+    std::int32_t index_base, halfedges;
+    bool colors, normals, homogeneous, has_dimension, skel, binary, off;
+  };
+  const Header_case cases[] = {
+      {"OFF\n4 4 6\n", 0, 12, false, false, false, false, false, false, true},
+      {"OFF 4 4 0\n", 0, 37, false, false, false, false, false, false, true},
+      {"OFF 4 4 100\n", 0, 37, false, false, false, false, false, false, true},  // estimate beats a wild count
+      {"4 4 6\n", 1, 12, false, false, false, false, false, false, true},
+      {"4 4 0\n", 0, 37, false, false, false, false, false, false, true},
+      {"COFF 4 4 6\n", 0, 12, true, false, false, false, false, false, true},
+      {"CN4nSKEL 3 4 4\n", 0, 37, true, true, true, true, true, false, false},
+      {"4OFF\n# counts follow\n4 4 6\n", 0, 12, false, false, true, false, false, false, true},
+      {std::string("OFF BINARY\n") + std::string("\0\0\0\4\0\0\0\4\0\0\0\6", 12), 0, 12, false, false, false,
+       false, false, true, true},
+  };
+  for (const Header_case& c : cases) {
+    std::istringstream in(c.text);
+    File_header_OFF h;
+    in >> h;
+    SCOPED_TRACE(c.text);
+    EXPECT_FALSE(in.fail());
+    EXPECT_EQ(h.vertex_count, 4);
+    EXPECT_EQ(h.facet_count, 4);
+    EXPECT_EQ(h.index_base, c.index_base);
+    EXPECT_EQ(h.halfedges, c.halfedges);
+    EXPECT_EQ(h.colors, c.colors);
+    EXPECT_EQ(h.normals, c.normals);
+    EXPECT_EQ(h.homogeneous, c.homogeneous);
+    EXPECT_EQ(h.has_dimension, c.has_dimension);
+    EXPECT_EQ(h.dimension, 3);
+    EXPECT_EQ(h.skel, c.skel);
+    EXPECT_EQ(h.binary, c.binary);
+    EXPECT_EQ(h.off, c.off);
+  }
+}
+
+TEST(OffReading, ExtendedBlockKeys) {
+  std::ifstream in(fixture_path("tetra_extended_block.off"), std::ios::binary);
+  File_header_OFF h;
+  in >> h;
+  ASSERT_FALSE(in.fail());
+  EXPECT_TRUE(h.polyhedral_surface);
+  EXPECT_EQ(h.halfedges, 12);
+  EXPECT_TRUE(h.triangulated);
+  EXPECT_FALSE(h.non_empty_facets);
+  EXPECT_FALSE(h.terrain);  // only the character '1' is true
+  EXPECT_TRUE(h.normalized_to_sphere);
+  EXPECT_EQ(h.radius, 2.5);
+  EXPECT_TRUE(h.rounded);
+  EXPECT_EQ(h.rounded_bits, 7);
+  EXPECT_EQ(h.vertex_count, 4);
+
+  // A key block given in the header takes the place of the estimate.
+  std::istringstream given("#CBP\n# halfedges 99\n# ENDCBP\nOFF 4 4 6\n");
+  File_header_OFF g;
+  given >> g;
+  EXPECT_EQ(g.halfedges, 99);
+
+  // Without ENDCBP every later word is an unknown key until the stream ends: the header is unreadable.
+  std::ifstream open_block(fixture_path("extended_block_unterminated.off"), std::ios::binary);
+  File_header_OFF u(true);
+  Error_capture capture;
+  open_block >> u;
+  EXPECT_TRUE(open_block.fail());
+  EXPECT_EQ(capture.text().rfind("warning: File_header_extended_OFF: unknown key 'OFF'.\n", 0), 0u);
+}
+
+// A stream that cannot seek (a pipe): counts cannot be checked against the file size up front, so
+// reading must still stop at the end of the data instead of building or looping for the counts.
+class Unseekable_buffer : public std::streambuf {
+ public:
+  explicit Unseekable_buffer(std::string data) : data_(std::move(data)) {
+    setg(data_.data(), data_.data(), data_.data() + data_.size());
+  }
+
+ private:
+  std::string data_;
+};
+
+TEST(OffReading, HugeCountsOnAnUnseekableStreamFailQuickly) {
+  const std::string inputs[] = {
+      read_fixture("binary_huge_counts.off"),
+      read_fixture("huge_vertex_count.off"),
+      "OFF\n4 2000000000 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n3 0 1 2\n",
+      "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n2000000000 0 1 2\n",
+  };
+  for (const std::string& data : inputs) {
+    Unseekable_buffer buffer(data);
+    std::istream in(&buffer);
+    Polyhedron_3 P;
+    in >> P;
+    EXPECT_TRUE(in.bad());
+    EXPECT_EQ(counts(P), none);
+  }
+  // And a good file reads the same through a pipe.
+  Unseekable_buffer buffer(read_fixture("tetra_binary.off"));
+  std::istream in(&buffer);
+  Polyhedron_3 P;
+  in >> P;
+  EXPECT_FALSE(in.fail());
+  EXPECT_EQ(counts(P), tetra);
+}
+
+int recorded_line = 0;
+std::string recorded_expression, recorded_file;
+bool recorded_without_explanation = false;
+void record(const char*, const char* expression, const char* file, int line, const char* explanation) {
+  recorded_expression = expression;
+  recorded_file = file;
+  recorded_line = line;
+  recorded_without_explanation = explanation == nullptr;
+}
+
+TEST(OffReading, SkippingBeyondTheLastVertexIsAnAssertion) {
+  Failure_function old_handler = set_error_handler(&record);
+  Failure_behaviour old_behaviour = set_error_behaviour(CONTINUE);
+  std::istringstream in("OFF\n1 0 0\n0 0 0\n");
+  File_scanner_OFF scanner(in, false);
+  scanner.skip_to_next_vertex(0);
+  EXPECT_EQ(recorded_line, 0);
+  scanner.skip_to_next_vertex(1);
+  set_error_handler(old_handler);
+  set_error_behaviour(old_behaviour);
+  EXPECT_EQ(recorded_expression, "current_vertex < size_of_vertices()");
+  EXPECT_EQ(recorded_file, "File_scanner_OFF");
+  EXPECT_EQ(recorded_line, 47);
+  EXPECT_TRUE(recorded_without_explanation);
+}
+
+}  // namespace
+}  // namespace VORM

@@ -1,0 +1,257 @@
+#include "boolean/Simplify.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "boolean/Simplify_vertices.h"
+#include "boolean/Sphere_map_edit.h"
+#include "boolean/Union_find.h"
+#include "construction/Build_volumes.h"
+#include "snc/SNC_navigation.h"
+
+namespace VORM {
+
+namespace {
+
+using N = SNC_navigation;
+
+// The vertex at the far end of the edge of e's target svertex.
+Vertex_handle corner_vertex(SHalfedge_const_handle e) { return e->twin->source->twin->source; }
+
+// Whether the facet cycle of e is the outer boundary of a halffacet with plane h: at the cycle's
+// smallest corner (the first one met among equals) the boundary turns counterclockwise seen from
+// the side into which h's normal points.
+bool is_outer_cycle(SHalfedge_handle e, const Plane_3& h) {
+  SHalfedge_handle m = e;
+  for (SHalfedge_handle x : N::facet_cycle(e))
+    if (compare_lexicographically(corner_vertex(x)->point, corner_vertex(m)->point) < 0) m = x;
+  const Point_3& p1 = m->source->source->point;
+  const Point_3& p2 = corner_vertex(m)->point;
+  const Point_3& p3 = corner_vertex(m->next)->point;
+  return sign_of_dot_product(cross_product(p2 - p1, p3 - p1), h.orthogonal_vector()) > 0;
+}
+
+// Marks every sface of a shell as reached.
+struct Shell_marker {
+  Identity_map<char>& reached;
+  void visit(SFace_handle f) { reached.set(f, true); }
+  void visit(Halffacet_handle) {}
+  void visit(Vertex_handle) {}
+  void visit(SVertex_handle) {}
+};
+
+class Simplifier {
+ public:
+  explicit Simplifier(SNC_structure& S) : S_(S) {}
+
+  bool run() {
+    start_blocks();
+    remove_facets();
+    facet_blocks();
+    remove_edges();
+    if (simplify_vertices(S_, true)) changed_ = true;
+    rebuild();
+    return changed_;
+  }
+
+ private:
+  // Step 1: blocks of volumes and sfaces, all boundary lists empty.
+  void start_blocks() {
+    S_.clear_entry_maps();
+    volumes_.reserve(S_.number_of_volumes());
+    std::uint64_t k = 0;
+    for (Volume_handle c : S_.volumes()) {
+      volumes_.make_set(c, k++);
+      c->shell_entries.clear();
+    }
+    sfaces_.reserve(S_.number_of_sfaces());
+    k = 0;
+    for (SFace_handle f : S_.sfaces()) {
+      sfaces_.make_set(f, k++);
+      f->cycle_entries.clear();
+    }
+  }
+
+  // Step 2: facets between two volumes of their own mark.
+  void remove_facets() {
+    std::vector<Halffacet_handle> gone;
+    std::vector<SHalfedge_handle> cycle;
+    Identity_map<char> seen;
+    seen.reserve(S_.number_of_halffacets());
+    for (Halffacet_handle f : S_.halffacets()) {
+      if (seen.contains(f)) continue;
+      seen.set(f, true);
+      seen.set(f->twin, true);
+      if (f->mark != f->volume->mark || f->mark != f->twin->volume->mark) continue;
+      volumes_.unite(f->volume, f->twin->volume);
+      for (const Object_handle& o : f->cycle_entries) {
+        if (SHalfedge_handle e = N::as_shalfedge(o)) {
+          cycle.clear();
+          for (SHalfedge_handle x : N::facet_cycle(e)) cycle.push_back(x);
+          for (SHalfedge_handle x : cycle) {
+            sfaces_.unite(x->sface, x->twin->sface);
+            unlink_sedge_pair(x, dead_);
+          }
+        } else if (SHalfloop_handle l = N::as_shalfloop(o)) {
+          sfaces_.unite(l->sface, l->twin->sface);
+          S_.delete_shalfloop_pair(l->sface->center_vertex);
+        }
+      }
+      gone.push_back(f);
+    }
+    for (Halffacet_handle f : gone) S_.delete_halffacet_pair(f);
+    dead_.flush();
+    if (!gone.empty()) changed_ = true;
+  }
+
+  // Step 3: blocks of the remaining halffacets. The key orders pairs by the list position of their
+  // first side, so that the representatives of two twin blocks are twins again.
+  void facet_blocks() {
+    Identity_map<std::uint32_t> position;
+    position.reserve(S_.number_of_halffacets());
+    std::uint32_t k = 0;
+    for (Halffacet_handle f : S_.halffacets()) position.set(f, k++);
+    facets_.reserve(S_.number_of_halffacets());
+    for (Halffacet_handle f : S_.halffacets()) {
+      const std::uint64_t mine = *position.find(f);
+      const std::uint64_t other = *position.find(f->twin);
+      facets_.make_set(f, 2 * (mine < other ? mine : other) + (mine < other ? 0 : 1));
+      f->cycle_entries.clear();
+    }
+  }
+
+  // Step 4: edges where two facets meet flat, and edges inside a volume of their mark.
+  void remove_edges() {
+    std::vector<SVertex_handle> ends;
+    ends.reserve(S_.number_of_svertices());
+    for (SVertex_handle e : S_.svertices()) ends.push_back(e);
+    Identity_map<char> seen;
+    seen.reserve(ends.size());
+    for (SVertex_handle e : ends) {
+      if (seen.contains(e) || dead_.contains(e)) continue;
+      SVertex_handle t = e->twin;
+      seen.set(e, true);
+      seen.set(t, true);
+      if (e->out_sedge != nullptr) {
+        SHalfedge_handle x1, x2, y1, y2;
+        if (!is_joinable(e, x1, x2) || !is_joinable(t, y1, y2)) continue;
+        facets_.unite(x1->facet, x2->twin->facet);
+        facets_.unite(x1->twin->facet, x2->facet);
+        join_at_svertex(e, x1, x2, true, dead_);
+        join_at_svertex(t, y1, y2, true, dead_);
+        changed_ = true;
+      } else if (e->sface != nullptr && e->mark == e->sface->volume->mark) {
+        while (SHalfedge_handle x = t->out_sedge) {
+          unlink_from_facet_cycle(S_, x);
+          unlink_from_facet_cycle(S_, x->twin);
+          unlink_sedge_pair(x, dead_);
+        }
+        dead_.add(e);
+        dead_.add(t);
+        changed_ = true;
+      }
+    }
+    dead_.flush();
+  }
+
+  // Step 6: the surviving items and the boundaries rebuilt over them.
+  void rebuild() {
+    delete_non_representatives();
+    relink_sface_cycles();
+    relink_facet_cycles();
+    relink_volumes();
+  }
+
+  void delete_non_representatives() {
+    std::vector<SFace_handle> sf;
+    for (SFace_handle f : S_.sfaces())
+      if (!sfaces_.is_representative(f)) sf.push_back(f);
+    for (SFace_handle f : sf) S_.delete_sface(f);
+    std::vector<Halffacet_handle> hf;
+    for (Halffacet_handle f : S_.halffacets())
+      if (!facets_.is_representative(f)) hf.push_back(f);
+    for (Halffacet_handle f : hf) S_.delete_halffacet(f);
+    std::vector<Volume_handle> vc;
+    for (Volume_handle c : S_.volumes())
+      if (!volumes_.is_representative(c)) vc.push_back(c);
+    for (Volume_handle c : vc) S_.delete_volume(c);
+  }
+
+  void relink_sface_cycles() {
+    Identity_map<char> linked;
+    linked.reserve(S_.number_of_shalfedges());
+    for (SHalfedge_handle e : S_.shalfedges()) {
+      if (linked.contains(e)) continue;
+      SFace_handle f = sfaces_.find(e->sface);
+      for (SHalfedge_handle x : N::sface_cycle(e)) {
+        x->sface = f;
+        linked.set(x, true);
+      }
+      S_.store_sm_boundary_entry(e, f);
+    }
+    for (SVertex_handle s : S_.svertices()) {
+      if (s->out_sedge != nullptr) continue;
+      s->sface = sfaces_.find(s->sface);
+      S_.store_sm_boundary_entry(s, s->sface);
+    }
+    for (SHalfloop_handle l : S_.shalfloops()) {
+      l->sface = sfaces_.find(l->sface);
+      S_.store_sm_boundary_entry(l, l->sface);
+    }
+  }
+
+  void relink_facet_cycles() {
+    Identity_map<char> linked;
+    linked.reserve(S_.number_of_shalfedges());
+    std::vector<Halffacet_handle> several;  // halffacets that received more than one cycle
+    for (SHalfedge_handle e : S_.shalfedges()) {
+      if (linked.contains(e)) continue;
+      Halffacet_handle f = facets_.find(e->facet);
+      for (SHalfedge_handle x : N::facet_cycle(e)) {
+        x->facet = f;
+        linked.set(x, true);
+      }
+      if (f->cycle_entries.size() == 1) several.push_back(f);
+      S_.store_boundary_entry(e, f);
+    }
+    // A merged halffacet may have met a hole cycle first; its outer cycle leads the list.
+    for (Halffacet_handle f : several) {
+      Entry_list& cycles = f->cycle_entries;
+      for (Entry_iterator it = cycles.begin(); it != cycles.end(); ++it) {
+        if (!is_outer_cycle(N::as_shalfedge(*it), f->plane)) continue;
+        if (it != cycles.begin()) cycles.splice(cycles.begin(), cycles, it);
+        break;
+      }
+    }
+    for (SHalfloop_handle l : S_.shalfloops()) {
+      l->facet = facets_.find(l->facet);
+      S_.store_boundary_entry(l, l->facet);
+    }
+  }
+
+  void relink_volumes() {
+    for (SFace_handle f : S_.sfaces()) f->volume = volumes_.find(f->volume);
+    for (Halffacet_handle f : S_.halffacets()) f->volume = volumes_.find(f->volume);
+    Identity_map<char> reached;
+    reached.reserve(S_.number_of_sfaces());
+    Shell_marker marker{reached};
+    for (SFace_handle f : S_.sfaces()) {
+      if (reached.contains(f)) continue;
+      traverse_shell(f, marker);
+      S_.store_boundary_entry(f, f->volume);
+    }
+  }
+
+  SNC_structure& S_;
+  Union_find<Volume_handle> volumes_;
+  Union_find<SFace_handle> sfaces_;
+  Union_find<Halffacet_handle> facets_;
+  Pending_deletions dead_;
+  bool changed_ = false;
+};
+
+}  // namespace
+
+bool simplify(SNC_structure& S) { return Simplifier(S).run(); }
+
+}  // namespace VORM

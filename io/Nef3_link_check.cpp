@@ -1,0 +1,282 @@
+#include "io/Nef3_link_check.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "snc/Identity_map.h"
+#include "snc/SNC_navigation.h"
+
+namespace VORM {
+
+namespace {
+
+// Walks the run [first, last] of one list, requiring `owned` of every item; adds the run's
+// length to `count`. Both ends must be items, or both the end handle. A walk that meets the end
+// handle, or an item owned by someone else, stops at once, so all walks together stay linear.
+template <class T, class Owned>
+bool walk_run(const T* first, const T* last, const T* end, std::size_t& count, Owned owned) {
+  if (first == nullptr || last == nullptr) return false;
+  if (first == end || last == end) return first == end && last == end;
+  for (const T* x = first;; x = x->next_link) {
+    if (x == nullptr || x == end || !owned(x)) return false;
+    ++count;
+    if (x == last) return true;
+  }
+}
+
+// The vertex of a shalfedge whose source is known to be set.
+Vertex_const_handle vertex_of(SHalfedge_const_handle e) { return e->source->source; }
+
+bool runs_partition_lists(const SNC_structure& S) {
+  std::size_t svertices = 0, shalfedges = 0, sfaces = 0;
+  for (Vertex_const_handle v : S.vertices()) {
+    if (v->structure != &S) return false;
+    if (!walk_run<SVertex>(v->svs, v->sve, S.svertices_end(), svertices,
+                           [v](SVertex_const_handle s) { return s->source == v; }))
+      return false;
+    if (!walk_run<SFace>(v->sfs, v->sfe, S.sfaces_end(), sfaces,
+                         [v](SFace_const_handle f) { return f->center_vertex == v; }))
+      return false;
+    if (!walk_run<SHalfedge>(v->ses, v->see, S.shalfedges_end(), shalfedges,
+                             [v](SHalfedge_const_handle e) {
+                               return e->source != nullptr && e->source->source == v;
+                             }))
+      return false;
+  }
+  return svertices == S.number_of_svertices() && sfaces == S.number_of_sfaces() &&
+         shalfedges == S.number_of_shalfedges();
+}
+
+// Every shalfedge's source is set here (the runs hold all of them).
+bool shalfedge_links_are_local(const SNC_structure& S) {
+  for (SHalfedge_const_handle e : S.shalfedges()) {
+    SHalfedge_const_handle t = e->twin, n = e->snext, p = e->sprev;
+    if (t == nullptr || n == nullptr || p == nullptr || e->sface == nullptr) return false;
+    const Vertex_const_handle v = vertex_of(e);
+    if (vertex_of(t) != v || vertex_of(n) != v || vertex_of(p) != v) return false;
+    if (t == e || t->twin != e) return false;
+    if (n->sprev != e || p->snext != e) return false;
+    if (n->source != t->source) return false;
+    if (e->sface->center_vertex != v) return false;
+  }
+  return true;
+}
+
+bool svertex_links_are_local(const SNC_structure& S) {
+  for (SVertex_const_handle s : S.svertices()) {
+    SVertex_const_handle t = s->twin;
+    if (t == nullptr || t == s || t->twin != s || t->source == s->source) return false;
+    if (s->out_sedge != nullptr) {
+      if (s->out_sedge->source != s) return false;
+    } else if (s->sface == nullptr || s->sface->center_vertex != s->source) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool loops_belong_to_vertices(const SNC_structure& S) {
+  Identity_map<char> claimed;
+  for (Vertex_const_handle v : S.vertices()) {
+    SHalfloop_const_handle l = v->sl;
+    if (l == nullptr) return false;
+    if (l == S.shalfloops_end()) continue;
+    SHalfloop_const_handle t = l->twin;
+    if (t == nullptr || t == l || t->twin != l) return false;
+    if (l->sface == nullptr || t->sface == nullptr) return false;
+    if (l->sface->center_vertex != v || t->sface->center_vertex != v) return false;
+    if (claimed.contains(l) || claimed.contains(t)) return false;
+    claimed.set(l, 1);
+    claimed.set(t, 1);
+  }
+  return claimed.size() == S.number_of_shalfloops();
+}
+
+bool entries_point_back(const SNC_structure& S) {
+  for (SFace_const_handle f : S.sfaces()) {
+    for (const Object_handle& o : f->cycle_entries) {
+      if (SHalfedge_handle e = SNC_navigation::as_shalfedge(o)) {
+        if (e->sface != f) return false;
+      } else if (SVertex_handle s = SNC_navigation::as_svertex(o)) {
+        if (s->out_sedge != nullptr || s->sface != f) return false;
+      } else if (SHalfloop_handle l = SNC_navigation::as_shalfloop(o)) {
+        if (l->sface != f) return false;
+      } else {
+        return false;
+      }
+    }
+  }
+  for (Halffacet_const_handle f : S.halffacets()) {
+    for (const Object_handle& o : f->cycle_entries) {
+      if (SHalfedge_handle e = SNC_navigation::as_shalfedge(o)) {
+        if (e->facet != f) return false;
+      } else if (SHalfloop_handle l = SNC_navigation::as_shalfloop(o)) {
+        if (l->facet != f) return false;
+      } else {
+        return false;
+      }
+    }
+  }
+  for (Volume_const_handle c : S.volumes()) {
+    for (const Object_handle& o : c->shell_entries) {
+      SFace_handle f = SNC_navigation::as_sface(o);
+      if (f == nullptr || f->volume != c) return false;
+    }
+  }
+  return true;
+}
+
+// A walk along `step` from e that must come back to e within `bound` steps; f(x) for each member
+// must hold.
+template <class Step, class F>
+bool closed_walk(SHalfedge_handle e, std::size_t bound, Step step, F f) {
+  SHalfedge_handle x = e;
+  for (std::size_t i = 0; i < bound; ++i) {
+    if (x == nullptr || !f(x)) return false;
+    x = step(x);
+    if (x == e) return true;
+  }
+  return false;
+}
+
+// The marker a claimed shalfedge carries in its scratch word.
+char claim_marker;
+void* const claimed = &claim_marker;
+
+bool lists_every_facet_cycle_once(SNC_structure& S) {
+  const std::size_t bound = S.number_of_shalfedges();
+  std::size_t members = 0, loops = 0;
+  for (Halffacet_handle f : S.halffacets()) {
+    for (const Object_handle& o : f->cycle_entries) {
+      if (SHalfedge_handle e = SNC_navigation::as_shalfedge(o)) {
+        const bool ok = closed_walk(e, bound, [](SHalfedge_handle x) { return x->next; },
+                                    [f, &members](SHalfedge_handle x) {
+                                      if (x->facet != f || x->info != nullptr) return false;
+                                      x->info = claimed;
+                                      ++members;
+                                      return true;
+                                    });
+        if (!ok) return false;
+      } else {
+        ++loops;
+      }
+    }
+  }
+  return members == S.number_of_shalfedges() && loops == S.number_of_shalfloops();
+}
+
+// The shell of `start`, walked as the synthesis groups shells: an sface reaches the facets of the
+// twins of its cycle members, the sface of its isolated svertices' twins and the facet of its
+// loop's twin; a halffacet reaches the sfaces of the twins of its cycle members and of its loops'
+// twins. Counts what it reaches; false when it meets an item of another volume or of a shell met
+// before.
+class Shell_walk {
+ public:
+  explicit Shell_walk(SNC_structure& S) : bound_(S.number_of_shalfedges()) {}
+
+  bool walk(SFace_handle start, Volume_const_handle c) {
+    c_ = c;
+    ok_ = start != nullptr;
+    ++walk_;
+    mark_ = reinterpret_cast<void*>(walk_);
+    sfaces_.clear();
+    facets_.clear();
+    if (ok_) reach(start);
+    while (ok_ && (!sfaces_.empty() || !facets_.empty())) {
+      if (!facets_.empty()) {
+        Halffacet_handle g = facets_.back();
+        facets_.pop_back();
+        for (const Object_handle& o : g->cycle_entries) {
+          if (SHalfedge_handle e = SNC_navigation::as_shalfedge(o)) {
+            closed_walk(e, bound_, [](SHalfedge_handle x) { return x->next; },
+                        [this](SHalfedge_handle x) { return visit(x->twin->sface); });
+          } else if (SHalfloop_handle l = SNC_navigation::as_shalfloop(o)) {
+            visit(l->twin->sface);
+          }
+        }
+      } else {
+        SFace_handle s = sfaces_.back();
+        sfaces_.pop_back();
+        for (const Object_handle& o : s->cycle_entries) {
+          if (SHalfedge_handle e = SNC_navigation::as_shalfedge(o)) {
+            closed_walk(e, bound_, [](SHalfedge_handle x) { return x->snext; },
+                        [this](SHalfedge_handle x) { return visit(x->twin->facet); });
+          } else if (SVertex_handle v = SNC_navigation::as_svertex(o)) {
+            visit(v->twin->sface);
+          } else if (SHalfloop_handle l = SNC_navigation::as_shalfloop(o)) {
+            visit(l->twin->facet);
+          }
+        }
+      }
+    }
+    return ok_;
+  }
+
+  std::size_t sfaces_reached() const { return sfaces_reached_; }
+  std::size_t facets_reached() const { return seen_facets_.size(); }
+
+ private:
+  // A shell entry starts a new shell: it must not have been reached before.
+  void reach(SFace_handle f) {
+    if (f->info != nullptr) {
+      ok_ = false;
+      return;
+    }
+    visit(f);
+  }
+  // Items already in this walk are passed over; an item of another volume, or one that another
+  // shell reached, fails the walk.
+  bool visit(SFace_handle f) {
+    if (f == nullptr || f->volume != c_) return ok_ = false;
+    if (f->info == mark_) return true;
+    if (f->info != nullptr) return ok_ = false;
+    f->info = mark_;
+    ++sfaces_reached_;
+    sfaces_.push_back(f);
+    return true;
+  }
+  bool visit(Halffacet_handle g) {
+    if (g == nullptr || g->volume != c_) return ok_ = false;
+    if (const std::uintptr_t* seen = seen_facets_.find(g)) return *seen == walk_ ? true : (ok_ = false);
+    seen_facets_.set(g, walk_);
+    facets_.push_back(g);
+    return true;
+  }
+
+  std::size_t bound_;
+  Volume_const_handle c_ = nullptr;
+  bool ok_ = true;
+  std::uintptr_t walk_ = 0;  // the number of the current walk, its mark in the scratch words
+  void* mark_ = nullptr;
+  std::size_t sfaces_reached_ = 0;
+  std::vector<SFace_handle> sfaces_;
+  std::vector<Halffacet_handle> facets_;
+  Identity_map<std::uintptr_t> seen_facets_;
+};
+
+bool lists_every_shell_once(SNC_structure& S) {
+  Shell_walk walk(S);
+  for (Volume_handle c : S.volumes())
+    for (const Object_handle& o : c->shell_entries)
+      if (!walk.walk(SNC_navigation::as_sface(o), c)) return false;
+  return walk.sfaces_reached() == S.number_of_sfaces() &&
+         walk.facets_reached() == S.number_of_halffacets();
+}
+
+}  // namespace
+
+bool lists_every_cycle_and_shell_once(SNC_structure& S) {
+  const bool ok = lists_every_facet_cycle_once(S) && lists_every_shell_once(S);
+  for (SHalfedge_handle e : S.shalfedges()) e->info = nullptr;
+  for (SFace_handle f : S.sfaces()) f->info = nullptr;
+  return ok;
+}
+
+bool has_consistent_links(const SNC_structure& S) {
+  // The order matters: each check relies on the ownership the earlier ones established.
+  return runs_partition_lists(S) && shalfedge_links_are_local(S) && svertex_links_are_local(S) &&
+         loops_belong_to_vertices(S) && entries_point_back(S);
+}
+
+}  // namespace VORM

@@ -7,6 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgmp-dev libmpfr-dev
   libgtest-dev googletest libbenchmark-dev
+  # The viewer: Qt 5 widgets with its OpenGL widget, OpenGL and GLU, Mesa's software renderer.
+  qtbase5-dev libqt5opengl5-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libxcb1-dev
+  # The viewer's window test: a virtual X server, input driving and screen capture.
+  xvfb xdotool imagemagick
 )
 
 missing=()

@@ -1,0 +1,18 @@
+#include "viewer/Nearest_double.h"
+
+#include <mpfr.h>
+
+namespace VORM {
+
+double nearest_double(const Gmpz& z) {
+  // Up to 53 significant bits the conversion is exact (mpz_get_d only truncates longer values).
+  if (mpz_sizeinbase(z.mpz(), 2) <= 53) return mpz_get_d(z.mpz());
+  mpfr_t f;
+  mpfr_init2(f, 53);
+  mpfr_set_z(f, z.mpz(), MPFR_RNDN);
+  const double d = mpfr_get_d(f, MPFR_RNDN);
+  mpfr_clear(f);
+  return d;
+}
+
+}  // namespace VORM

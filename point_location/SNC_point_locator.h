@@ -10,6 +10,7 @@
 
 namespace VORM {
 
+class Aff_transformation_3;
 class SNC_structure;
 
 // The interface through which algorithms ask global geometric questions of a complex. A
@@ -36,6 +37,11 @@ class SNC_point_locator {
   // Build the search structure over the items of snc.
   virtual void initialize(SNC_structure* snc) = 0;
   virtual SNC_point_locator* clone() const = 0;
+  // Apply t to the search structure in place, once the items of the structure are transformed.
+  // Only for maps whose linear part is a multiple of the identity (translations and uniform
+  // scalings); any other map needs a new locator, initialised on the transformed structure.
+  // A locator without a search structure has nothing to transform.
+  virtual void transform(const Aff_transformation_3& /*t*/) {}
 
   // Insert one new item without rebuilding.
   virtual void add_facet(Halffacet_handle /*f*/) {}

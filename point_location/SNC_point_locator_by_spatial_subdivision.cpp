@@ -53,6 +53,10 @@ SNC_point_locator* SNC_point_locator_by_spatial_subdivision::clone() const {
   return new SNC_point_locator_by_spatial_subdivision;
 }
 
+void SNC_point_locator_by_spatial_subdivision::transform(const Aff_transformation_3& t) {
+  if (tree_) tree_->transform(t);
+}
+
 SNC_point_locator_by_spatial_subdivision::Distance_scratch::Distance_scratch() {
   mpz_inits(best, candidate, difference, left, right, nullptr);
 }

@@ -40,6 +40,8 @@ class SNC_point_locator_by_spatial_subdivision : public SNC_point_locator {
   void initialize(SNC_structure* snc) override;
   // A new locator of this kind with nothing copied.
   SNC_point_locator* clone() const override;
+  // Transforms the tree in place (Subdivision_tree::transform); nothing before initialize.
+  void transform(const Aff_transformation_3& t) override;
 
   void add_facet(Halffacet_handle f) override;
   void add_edge(SVertex_handle e) override;

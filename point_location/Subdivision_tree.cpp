@@ -288,6 +288,21 @@ void Subdivision_tree::insert(Tree_entry x) {
   }
 }
 
+void Subdivision_tree::transform(const Aff_transformation_3& t) {
+  const bool reverses_axes = t.matrix_entry(0, 0).sign() * t.matrix_entry(3, 3).sign() < 0;
+  Exact_bbox_3 box;
+  for (Node& n : nodes_) {
+    if (n.is_leaf()) {
+      for (Tree_entry x : n.entries)
+        if (x.is_vertex()) box.add(x.vertex()->point);
+      continue;
+    }
+    n.split_point = t.transform(n.split_point);
+    if (reverses_axes) std::swap(n.left, n.right);
+  }
+  bounding_box_ = box;
+}
+
 void Subdivision_tree::add_vertex(Vertex_handle v) { insert(Tree_entry(v)); }
 void Subdivision_tree::add_edge(SVertex_handle e) { insert(Tree_entry(e)); }
 void Subdivision_tree::add_facet(Halffacet_handle f) { insert(Tree_entry(f)); }

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/Aff_transformation_3.h"
 #include "kernel/Plane_3.h"
 #include "kernel/Point_3.h"
 #include "kernel/Ray_3.h"
@@ -99,6 +100,14 @@ class Subdivision_tree {
   // Erases every entry whose item is not in the live set of its kind; true if any was erased.
   bool remove_dead(const Live_set& live_vertices, const Live_set& live_edges,
                    const Live_set& live_facets);
+
+  // Applies t, whose linear part must be c·I, to the tree in place: every splitting point is
+  // replaced by its image (which puts the plane through it), and for c/t33 < 0, which reverses
+  // every axis, the two children of each inner node exchange places so that the left child
+  // still covers the smaller coordinates. The bounding box is then recomputed from the origin
+  // and the vertex entries, whose points the caller has transformed already. Node membership
+  // does not change.
+  void transform(const Aff_transformation_3& t);
 
   // Number of nodes, for inspection.
   std::size_t number_of_nodes() const { return nodes_.size(); }

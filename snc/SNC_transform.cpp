@@ -1,5 +1,6 @@
 #include "snc/SNC_transform.h"
 
+#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -41,27 +42,24 @@ bool linear_part_keeps_directions(const Aff_transformation_3& aff) {
   return linear_part_is_multiple_of_identity(aff) &&
          aff.matrix_entry(0, 0).sign() * aff.matrix_entry(3, 3).sign() > 0;
 }
-// A scaling about the origin by a positive factor.
-bool is_positive_scaling(const Aff_transformation_3& aff) {
-  return aff.matrix_entry(0, 3).is_zero() && aff.matrix_entry(1, 3).is_zero() &&
-         aff.matrix_entry(2, 3).is_zero() && linear_part_keeps_directions(aff);
-}
 
 // A sphere point stays the direction of its edge, of weight 1, reduced by the gcd of its three
 // coordinates.
 Point_3 reduced_sphere_point(const Point_3& p) { return Spherical_point(p).normalized().point(); }
 
-// The sphere maps under the linear part: sphere points as reduced directions, circles through
-// the normal map of the plane transformation (reversed for a map that does not preserve
-// orientation, as the facet planes are). A circle is kept as the image normal itself: the image
-// plane through the origin differs from it only by a positive factor.
+// The sphere maps under the linear part: sphere points as reduced directions; circles as the
+// images of their normals under the inverse of the transpose, reduced by the gcd of their
+// coefficients, so that every sface keeps the side of its circles it had. (The plane
+// transformation of a map that does not preserve orientation reverses that normal; the reversal
+// of the sphere maps that follows such a map would reverse it back, and skips both.)
 void transform_sphere_maps(SNC_structure& snc, const Aff_transformation_3& linear) {
-  const Plane_transformer circle_map(linear);
-  auto image = [&circle_map](const Great_circle& c) {
-    const Direction_3 n = circle_map.normal(c.orthogonal_direction());
-    return Great_circle(n.dx(), n.dy(), n.dz());
+  const Aff_transformation_3 normal_map = linear.transpose().inverse();
+  auto image = [&normal_map](const Great_circle& c) {
+    const Direction_3 n = normal_map.transform(c.orthogonal_direction());
+    return Great_circle(reduce_by_gcd(Plane_3(n.dx(), n.dy(), n.dz(), Gmpz())));
   };
-  for (SVertex_handle s : snc.svertices()) s->point = reduced_sphere_point(linear.transform(s->point));
+  for (SVertex_handle s : snc.svertices())
+    s->point = reduced_sphere_point(linear.transform(s->point));
   for (SHalfedge_handle e : snc.shalfedges()) e->circle = image(e->circle);
   for (SHalfloop_handle l : snc.shalfloops()) l->circle = image(l->circle);
 }
@@ -78,12 +76,17 @@ void repoint_records(SNC_structure::Entry_map& map, Entry_list& list) {
   }
 }
 
-// Enters the shalfedge cycle of the entry at `it` at the shalfedge of its smallest vertex.
-void enter_at_smallest_vertex(SNC_structure::Entry_map& map, Entry_list& list, Entry_iterator it) {
+// Enters the shalfedge cycle of the entry at `it` at the shalfedge of its smallest vertex (the
+// first met wins among equals). The walk takes at most `bound` steps, so a cycle that never
+// returns cannot hold it.
+void enter_at_smallest_vertex(SNC_structure::Entry_map& map, Entry_list& list, Entry_iterator it,
+                              std::size_t bound) {
   SHalfedge_handle start = nullptr;
   if (!try_extract(start, *it) || start == nullptr) return;
   SHalfedge_handle best = start;
-  for (SHalfedge_handle e = start->next; e != nullptr && e != start; e = e->next) {
+  std::size_t steps = 0;
+  for (SHalfedge_handle e = start->next; e != nullptr && e != start && steps < bound;
+       e = e->next, ++steps) {
     if (compare_lexicographically(e->source->source->point, best->source->source->point) < 0)
       best = e;
   }
@@ -100,9 +103,9 @@ void enter_at_smallest_vertex(SNC_structure::Entry_map& map, Entry_list& list, E
   }
 }
 
-}  // namespace
-
-void reverse_orientation(SNC_structure& snc) {
+// reverse_orientation, with the circles reversed or (when the caller has given them their final
+// orientation already) left as they are.
+void turn_over(SNC_structure& snc, bool reverse_circles) {
   for (SVertex_handle s : snc.svertices())
     if (s->out_sedge != nullptr) s->out_sedge = s->out_sedge->twin;
 
@@ -123,10 +126,11 @@ void reverse_orientation(SNC_structure& snc) {
 
   for (SHalfedge_handle e : snc.shalfedges()) {
     std::swap(e->sprev, e->snext);
-    e->circle = e->circle.opposite();
+    if (reverse_circles) e->circle = e->circle.opposite();
     std::swap(e->prev, e->next);
   }
-  for (SHalfloop_handle l : snc.shalfloops()) l->circle = l->circle.opposite();
+  if (reverse_circles)
+    for (SHalfloop_handle l : snc.shalfloops()) l->circle = l->circle.opposite();
 
   // Every cycle and loop of a facet now belongs to its twin: the two sides exchange their volumes
   // and their whole entry lists (loops included, which keeps each loop with its facet).
@@ -142,8 +146,12 @@ void reverse_orientation(SNC_structure& snc) {
 
   for (Halffacet_handle f : snc.halffacets())
     for (Entry_iterator it = f->cycle_entries.begin(); it != f->cycle_entries.end(); ++it)
-      enter_at_smallest_vertex(map, f->cycle_entries, it);
+      enter_at_smallest_vertex(map, f->cycle_entries, it, snc.number_of_shalfedges());
 }
+
+}  // namespace
+
+void reverse_orientation(SNC_structure& snc) { turn_over(snc, true); }
 
 void transform(Nef_polyhedron_3& N, const Aff_transformation_3& aff) {
   if (N.is_shared()) N.clone_representation();
@@ -151,21 +159,28 @@ void transform(Nef_polyhedron_3& N, const Aff_transformation_3& aff) {
 
   for (Vertex_handle v : snc.vertices()) v->point = aff.transform(v->point);
   // A linear part c·I with c/t33 > 0 (translations, positive scalings) changes no direction:
-  // the sphere maps keep their circles, and only a translation reduces the sphere points.
-  if (!linear_part_keeps_directions(aff)) {
-    transform_sphere_maps(snc, linear_part(aff));
-  } else if (!is_positive_scaling(aff)) {
-    for (SVertex_handle s : snc.svertices()) s->point = reduced_sphere_point(s->point);
-  }
+  // the sphere maps stay as they are.
+  if (!linear_part_keeps_directions(aff)) transform_sphere_maps(snc, linear_part(aff));
 
+  // Each image plane is reduced by the gcd of its coefficients (the same oriented plane). Left
+  // unreduced, the point of a plane, whose weight is one of the plane's coefficients, would
+  // multiply into the image: every transformation would double the size of the coefficients.
   const Plane_transformer plane_map(aff);
-  for (Halffacet_handle f : snc.halffacets()) f->plane = plane_map(f->plane);
+  for (Halffacet_handle f : snc.halffacets()) f->plane = reduce_by_gcd(plane_map(f->plane));
 
-  if (!aff.is_orientation_preserving()) reverse_orientation(snc);
+  // A map that does not preserve orientation is never c·I with c/t33 > 0: its sphere maps were
+  // transformed above, with circles in their final orientation.
+  if (!aff.is_orientation_preserving()) turn_over(snc, false);
 
-  SNC_point_locator* old_locator = N.point_locator();
-  if (old_locator == nullptr) return;
-  SNC_point_locator* fresh = old_locator->clone();
+  // Translations and uniform scalings map every axis-parallel splitting plane onto one: the tree
+  // follows in place. Any other map needs a new tree over the transformed items.
+  SNC_point_locator* locator = N.point_locator();
+  if (locator == nullptr) return;
+  if (linear_part_is_multiple_of_identity(aff)) {
+    locator->transform(aff);
+    return;
+  }
+  SNC_point_locator* fresh = locator->clone();
   fresh->initialize(&snc);
   N.set_point_locator(fresh);
 }

@@ -6,6 +6,33 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh release
 exe=build/polystack
-run() { echo "\$ polystack $*"; "$exe" "$@"; echo "(exit status $?)"; echo; }
+# Shows a command line, its output and its status; a failing run does not end the demo.
+run() {
+  echo "\$ polystack $*"
+  local status=0
+  "$exe" "$@" || status=$?
+  echo "(exit status $status)"
+  echo
+}
 run help
 run start size stop time
+
+# The main job on the bundled solids: load each surface, report on it, check it, and save it
+# again (the square ring has facets with holes, so it is not simple and saveoff refuses it).
+saved="$(mktemp -d)"
+trap 'rm -rf "$saved"' EXIT
+for solid in tetrahedron cube cube_triangles l_prism square_ring cube_with_cavity; do
+  run loadoff "examples/$solid.off" size simple valid 0 0 saveoff "$saved/$solid.off"
+done
+echo "Saved files in $saved:"
+for f in "$saved"/*.off; do echo "  $(basename "$f"): $(sed -n 2p "$f")"; done
+echo
+
+# Two solids on the stack: the tetrahedron moved beside the cube and complemented, then saved
+# and loaded back.
+run loadoff examples/cube.off loadoff examples/tetrahedron.off trans 2 0 0 1 compl \
+  size valid 0 0 simple saveoff "$saved/complement.off" loadoff "$saved/complement.off" size
+# Their union, once the binary operations are built in.
+if "$exe" loadoff examples/cube.off loadoff examples/tetrahedron.off union >/dev/null 2>&1; then
+  run loadoff examples/cube.off loadoff examples/tetrahedron.off trans 1 0 0 2 union size valid 0 0
+fi

@@ -10,6 +10,8 @@
 
 namespace VORM {
 
+class Polyhedron_3;
+
 // The shared representation behind Nef_polyhedron_3 handles: the complex, its point locator
 // (owned; null until one is assigned) and the number of handles.
 struct Nef_polyhedron_3_rep {
@@ -41,6 +43,11 @@ class Nef_polyhedron_3 {
   // available for this Kernel" to the error stream and gives the empty polyhedron, whatever the
   // plane and the boundary flag.
   Nef_polyhedron_3(const Plane_3& h, int boundary);
+  // The solid bounded by the closed surface P (construction/Nef_from_surface.h); P's facet planes
+  // are recomputed in place. A surface that bounds no solid (not closed, a degenerate or bent
+  // facet, coincident vertices, self-intersecting, ...) gives the empty polyhedron;
+  // make_nef_from_surface also says why.
+  explicit Nef_polyhedron_3(Polyhedron_3& P);
   Nef_polyhedron_3(const Nef_polyhedron_3& other) noexcept;
   Nef_polyhedron_3& operator=(const Nef_polyhedron_3& other) noexcept;
   ~Nef_polyhedron_3();
@@ -76,6 +83,13 @@ class Nef_polyhedron_3 {
   std::uint32_t bytes() const;
   std::uint32_t first_reduced_bytes() const;
   std::uint32_t second_reduced_bytes() const;
+
+  // The boundary is a closed 2-manifold without holes in facets, so the polyhedron can be
+  // written as a surface (surface/Nef_to_surface.h). The empty polyhedron is simple.
+  bool is_simple_solid() const;
+  // Fills the empty surface P with the vertices of the complex and the outer cycles of the facets
+  // bounding its bounded volumes, counter-clockwise seen from outside the solid.
+  void to_polyhedral_surface(Polyhedron_3& P) const;
 
   void swap(Nef_polyhedron_3& other) noexcept;
 

@@ -1,0 +1,394 @@
+#include "construction/Nef_from_surface.h"
+
+#include <gmp.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+#include "boolean/Simplify.h"
+#include "construction/Synthesis.h"
+#include "kernel/Gmpz.h"
+#include "kernel/Point_3.h"
+#include "kernel/Vector_3.h"
+#include "point_location/Intersection_call_back.h"
+#include "point_location/SNC_point_locator.h"
+#include "snc/Identity_map.h"
+#include "snc/SNC_validity.h"
+#include "sphere/Great_circle.h"
+#include "sphere/Spherical_point.h"
+
+namespace VORM {
+
+namespace {
+
+using Facet = Polyhedron_3::Facet;
+using Halfedge = Polyhedron_3::Halfedge;
+using Surface_vertex = Polyhedron_3::Vertex;
+
+// Integers reused by every Newell sum of one construction (weights 1: the common case).
+struct Newell_scratch {
+  mpz_t nx, ny, nz, d, s;
+  Newell_scratch() {
+    mpz_init(nx);
+    mpz_init(ny);
+    mpz_init(nz);
+    mpz_init(d);
+    mpz_init(s);
+  }
+  ~Newell_scratch() {
+    mpz_clear(nx);
+    mpz_clear(ny);
+    mpz_clear(nz);
+    mpz_clear(d);
+    mpz_clear(s);
+  }
+  Newell_scratch(const Newell_scratch&) = delete;
+  Newell_scratch& operator=(const Newell_scratch&) = delete;
+
+  // acc += (a - b) * (c + e)
+  void add_term(mpz_t acc, const Gmpz& a, const Gmpz& b, const Gmpz& c, const Gmpz& e) {
+    mpz_sub(d, a.mpz(), b.mpz());
+    mpz_add(s, c.mpz(), e.mpz());
+    mpz_addmul(acc, d, s);
+  }
+};
+
+bool all_weights_one(const Facet& f) {
+  const Halfedge* h = f.halfedge;
+  do {
+    if (!(h->vertex->point.hw() == 1)) return false;
+    h = h->next;
+  } while (h != f.halfedge);
+  return true;
+}
+
+// The Newell term of the corner pair (p, q) in homogeneous form: the Cartesian term scaled by
+// (pw·qw)², over that weight.
+Vector_3 newell_term(const Point_3& p, const Point_3& q) {
+  const Gmpz& pw = p.hw();
+  const Gmpz& qw = q.hw();
+  const Gmpz px = p.hx() * qw, py = p.hy() * qw, pz = p.hz() * qw;
+  const Gmpz qx = q.hx() * pw, qy = q.hy() * pw, qz = q.hz() * pw;
+  const Gmpz w = pw * qw;
+  return Vector_3((py - qy) * (pz + qz), (pz - qz) * (px + qx), (px - qx) * (py + qy), w * w);
+}
+
+Vector_3 newell_normal(const Facet& f, Newell_scratch& scratch) {
+  const Halfedge* start = f.halfedge;
+  if (all_weights_one(f)) {
+    mpz_set_ui(scratch.nx, 0);
+    mpz_set_ui(scratch.ny, 0);
+    mpz_set_ui(scratch.nz, 0);
+    const Halfedge* h = start;
+    do {
+      const Point_3& p = h->vertex->point;
+      const Point_3& q = h->next->vertex->point;
+      scratch.add_term(scratch.nx, p.hy(), q.hy(), p.hz(), q.hz());
+      scratch.add_term(scratch.ny, p.hz(), q.hz(), p.hx(), q.hx());
+      scratch.add_term(scratch.nz, p.hx(), q.hx(), p.hy(), q.hy());
+      h = h->next;
+    } while (h != start);
+    return Vector_3(Gmpz(scratch.nx), Gmpz(scratch.ny), Gmpz(scratch.nz));
+  }
+  Vector_3 n(Gmpz(0), Gmpz(0), Gmpz(0));
+  const Halfedge* h = start;
+  do {
+    n = n + newell_term(h->vertex->point, h->next->vertex->point);
+    h = h->next;
+  } while (h != start);
+  return n;
+}
+
+// The sphere point of the edge from p towards q: the vector q - p with its weight dropped.
+Point_3 edge_direction(const Point_3& p, const Point_3& q) {
+  if (p.hw() == 1 && q.hw() == 1) return Point_3(q.hx() - p.hx(), q.hy() - p.hy(), q.hz() - p.hz());
+  const Vector_3 v = q - p;
+  return Spherical_point(Point_3(v.hx(), v.hy(), v.hz(), v.hw())).point();
+}
+
+// The two circles parallel to a facet: `inner` with the inside of the solid on its positive side
+// (the circle of the fan's shalfedges), `outer` its opposite (their twins'). Computed once per
+// facet and shared by every shalfedge parallel to it; the outer circle shares the plane's
+// coefficients.
+struct Facet_circles {
+  Great_circle inner;
+  Great_circle outer;
+};
+using Circle_table = Identity_map<Facet_circles>;
+
+Circle_table facet_circles(const Polyhedron_3& P) {
+  Circle_table table;
+  table.reserve(P.size_of_facets());
+  for (const Facet* f : P.facets()) {
+    const Plane_3& h = f->plane;
+    table.set(f, Facet_circles{Great_circle(-h.a(), -h.b(), -h.c()), Great_circle(h.a(), h.b(), h.c())});
+  }
+  return table;
+}
+
+void report_wrong_cycle(const Halfedge* stored, std::ostream& err) {
+  err << "wrong cycle " << std::endl;
+  const Halfedge* h = stored;
+  do {
+    err << "  " << h->vertex->point << std::endl;
+    h = h->next;
+  } while (h != stored);
+}
+
+// The shalfedge pair from a to b on the facet's inner circle (twin on the outer one), both
+// marked; an svertex without an outgoing shalfedge gets the half leaving it.
+SHalfedge_handle new_fan_edge(SNC_structure& snc, Vertex_handle v, SVertex_handle a,
+                              SVertex_handle b, const Facet_circles& c) {
+  SHalfedge_handle e = snc.new_shalfedge_pair(v);
+  SHalfedge_handle t = e->twin;
+  e->source = a;
+  t->source = b;
+  e->circle = c.inner;
+  t->circle = c.outer;
+  e->mark = t->mark = true;
+  if (a->out_sedge == nullptr) a->out_sedge = e;
+  if (b->out_sedge == nullptr) b->out_sedge = t;
+  return e;
+}
+
+// after follows before in the sphere-map cycle; their twins run the other way.
+void link_fan(SHalfedge_handle before, SHalfedge_handle after) {
+  before->snext = after;
+  after->sprev = before;
+  after->twin->snext = before->twin;
+  before->twin->sprev = after->twin;
+}
+
+void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table& circles,
+               std::ostream& err) {
+  const Halfedge* stored = pv.halfedge;
+  if (stored == nullptr) return;  // on no facet: nothing of the solid's boundary
+  const Point_3& p = pv.point;
+  Vertex_handle nv = snc.new_vertex(p, true);
+
+  const Halfedge* pe = stored;
+  SVertex_handle sv0 = snc.new_svertex(nv, edge_direction(p, pe->opposite->vertex->point), true);
+  SVertex_handle sv_prev = sv0;
+  const Halfedge* pe_prev = pe;
+  pe = pe->next->opposite;
+  SHalfedge_handle first = nullptr;
+  SHalfedge_handle last = nullptr;
+  auto add_edge = [&](SVertex_handle to) {
+    SHalfedge_handle e = new_fan_edge(snc, nv, sv_prev, to, *circles.find(pe_prev->face));
+    if (last != nullptr) link_fan(last, e);
+    if (first == nullptr) first = e;
+    last = e;
+  };
+  while (pe != stored) {
+    SVertex_handle sv = snc.new_svertex(nv, edge_direction(p, pe->opposite->vertex->point), true);
+    if (pe_prev->face->plane.is_degenerate()) report_wrong_cycle(stored, err);
+    add_edge(sv);
+    sv_prev = sv;
+    pe_prev = pe;
+    pe = pe->next->opposite;
+  }
+  add_edge(sv0);  // closes the fan
+  link_fan(last, first);
+
+  SFace_handle fint = snc.new_sface(nv);
+  SFace_handle fext = snc.new_sface(nv);
+  SHalfedge_handle e = last;
+  do {
+    e->sface = fint;
+    e->twin->sface = fext;
+    e = e->snext;
+  } while (e != last);
+  snc.store_sm_boundary_entry(last, fint);
+  snc.store_sm_boundary_entry(last->twin, fext);
+  fint->mark = true;
+  fext->mark = false;
+}
+
+}  // namespace
+
+std::string Surface_check::describe() const {
+  switch (defect) {
+    case none:
+      return "the surface bounds a solid.";
+    case not_closed:
+      return "the surface is not closed: " + std::to_string(count) + " halfedges lie on its border.";
+    case degenerate_facet:
+      return "facet " + std::to_string(first) + " is degenerate: its corners are collinear (" +
+             std::to_string(count) + (count == 1 ? " such facet)." : " such facets).");
+    case non_planar_facet:
+      return "the corners of facet " + std::to_string(first) + " do not lie in one plane (" +
+             std::to_string(count) + (count == 1 ? " such facet)." : " such facets).");
+    case coincident_vertices:
+      return "vertices " + std::to_string(first) + " and " + std::to_string(second) +
+             " lie at the same point.";
+    case inconsistent_sides:
+      return "its components are nested or oriented so that they bound no solid.";
+    case self_intersecting:
+      return "the surface intersects itself.";
+    case not_valid:
+      return "its components touch or overlap: the solid would not be valid.";
+  }
+  return std::string();
+}
+
+Vector_3 newell_normal(const Polyhedron_3::Facet& f) {
+  Newell_scratch scratch;
+  return newell_normal(f, scratch);
+}
+
+std::size_t compute_facet_planes(Polyhedron_3& P, std::ostream& err) {
+  Newell_scratch scratch;
+  std::size_t degenerate = 0;
+  for (Facet* f : P.facets()) {
+    const Vector_3 n = newell_normal(*f, scratch);
+    if (n.is_zero()) {
+      err << "Error !!!!!!!!!!!!!!!!!!!!!!!" << std::endl;
+      ++degenerate;
+    }
+    f->plane = Plane_3(f->halfedge->vertex->point, Direction_3(n));
+  }
+  return degenerate;
+}
+
+void build_surface_sphere_maps(SNC_structure& snc, const Polyhedron_3& P, std::ostream& err) {
+  const Circle_table circles = facet_circles(P);
+  for (const Surface_vertex* pv : P.vertices()) build_fan(snc, *pv, circles, err);
+}
+
+Surface_check check_surface(const Polyhedron_3& P) {
+  Surface_check c;
+  if (const std::size_t border = P.size_of_border_halfedges(); border > 0) {
+    c.defect = Surface_check::not_closed;
+    c.count = border;
+    return c;
+  }
+  std::size_t index = 0;
+  for (const Facet* f : P.facets()) {
+    if (f->plane.is_degenerate()) {
+      if (c.count++ == 0) c.first = index;
+    }
+    ++index;
+  }
+  if (c.count > 0) {
+    c.defect = Surface_check::degenerate_facet;
+    return c;
+  }
+  index = 0;
+  for (const Facet* f : P.facets()) {
+    // A triangle's Newell normal is its exact cross product: its corners lie on its plane.
+    const Halfedge* h = f->halfedge;
+    if (h->next->next->next != h) {
+      do {
+        if (!f->plane.has_on(h->vertex->point)) {
+          if (c.count++ == 0) c.first = index;
+          break;
+        }
+        h = h->next;
+      } while (h != f->halfedge);
+    }
+    ++index;
+  }
+  if (c.count > 0) {
+    c.defect = Surface_check::non_planar_facet;
+    return c;
+  }
+  std::vector<std::pair<const Surface_vertex*, std::size_t>> order;
+  order.reserve(P.size_of_vertices());
+  index = 0;
+  for (const Surface_vertex* v : P.vertices()) order.emplace_back(v, index++);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    const int s = compare_lexicographically(a.first->point, b.first->point);
+    return s != 0 ? s < 0 : a.second < b.second;
+  });
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    if (compare_lexicographically(order[i - 1].first->point, order[i].first->point) == 0) {
+      c.defect = Surface_check::coincident_vertices;
+      c.first = order[i - 1].second;
+      c.second = order[i].second;
+      return c;
+    }
+  }
+  return c;
+}
+
+namespace {
+
+struct Crossing_finder : Intersection_call_back {
+  bool found = false;
+  void operator()(SVertex_handle, const Object_handle&, const Point_3&) override { found = true; }
+};
+
+}  // namespace
+
+Surface_check check_synthesised_surface(SNC_structure& S, const SNC_point_locator& locator) {
+  Surface_check c;
+  const std::less<const void*> below;
+  Crossing_finder crossing;
+  for (SVertex_handle e : S.svertices()) {
+    if (!below(e, e->twin)) continue;  // each edge once
+    locator.crossings_with_edges_and_facets(e, crossing);
+    if (crossing.found) {
+      c.defect = Surface_check::self_intersecting;
+      return c;
+    }
+  }
+  for (SFace_const_handle f : S.sfaces()) {
+    if (f->volume == nullptr || f->mark != f->volume->mark) {
+      c.defect = Surface_check::inconsistent_sides;
+      return c;
+    }
+  }
+  for (Halffacet_const_handle f : S.halffacets()) {
+    if (f->volume == nullptr || f->twin->volume == nullptr ||
+        f->volume->mark == f->twin->volume->mark) {
+      c.defect = Surface_check::inconsistent_sides;
+      return c;
+    }
+  }
+  return c;
+}
+
+bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& check,
+                           std::ostream& err) {
+  N.reset_to_empty();
+  compute_facet_planes(P, err);
+  check = check_surface(P);
+  if (check.defect == Surface_check::degenerate_facet) {
+    // The fans are built for their diagnostics only.
+    build_surface_sphere_maps(N.snc(), P, err);
+  }
+  if (!check.ok()) {
+    N = Nef_polyhedron_3(0);
+    return false;
+  }
+  SNC_structure& S = N.snc();
+  build_surface_sphere_maps(S, P, err);
+  run_synthesis(S, N.point_locator());
+  check = check_synthesised_surface(S, *N.point_locator());
+  if (!check.ok()) {
+    N = Nef_polyhedron_3(0);
+    return false;
+  }
+  if (simplify(S)) {
+    SNC_point_locator* pl = N.point_locator()->clone();
+    pl->initialize(&S);
+    N.set_point_locator(pl);
+  }
+  std::ostream quiet(nullptr);
+  if (!is_valid_structure(S, false, 0, quiet)) {
+    check.defect = Surface_check::not_valid;
+    N = Nef_polyhedron_3(0);
+    return false;
+  }
+  return true;
+}
+
+Nef_polyhedron_3::Nef_polyhedron_3(Polyhedron_3& P) : Nef_polyhedron_3() {
+  Surface_check check;
+  make_nef_from_surface(P, *this, check, std::cerr);
+}
+
+}  // namespace VORM

@@ -1,0 +1,245 @@
+// loadoff, saveoff and simple through the real program: the example solids, every refusal with
+// its status and messages, the exact file saveoff writes, and load-save-load round trips.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Process_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+polystack_test::Process_result run(const std::vector<std::string>& args) {
+  polystack_test::Process_result result = polystack_test::run_process(POLYSTACK_EXE, args);
+  EXPECT_TRUE(result.started) << "cannot start " << POLYSTACK_EXE;
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_TRUE(result.exited) << "ended by signal " << result.signal;
+  return result;
+}
+
+std::string example(const std::string& name) { return POLYSTACK_SOURCE_DIR "/examples/" + name; }
+std::string offio_fixture(const std::string& name) {
+  return POLYSTACK_SOURCE_DIR "/tests/offio/fixtures/" + name;
+}
+std::string surface_fixture(const std::string& name) {
+  return POLYSTACK_SOURCE_DIR "/tests/surface/fixtures/" + name;
+}
+
+std::string size_report(int vertices, int edges, int facets, int volumes) {
+  return "Size of stack = 1\n"
+         "Top: Number of vertices = " + std::to_string(vertices) + "\n"
+         "Top: Number of edges    = " + std::to_string(edges) + "\n"
+         "Top: Number of facets   = " + std::to_string(facets) + "\n"
+         "Top: Number of volumes  = " + std::to_string(volumes) + "\n";
+}
+
+std::string cannot_read(const std::string& file) {
+  return "Error: loadoff cannot read OFF file '" + file + "' correctly.\n";
+}
+std::string refused(const std::string& file, const std::string& why) {
+  return cannot_read(file) + "Error: loadoff file '" + file + "': " + why + "\n";
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A directory of its own for the files one test writes, removed afterwards.
+class Scratch_directory {
+ public:
+  Scratch_directory() {
+    std::string pattern = (fs::temp_directory_path() / "polystack_off_XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~Scratch_directory() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+struct Solid_case {
+  const char* file;
+  int vertices, edges, facets, volumes;
+  bool simple;
+};
+
+const Solid_case solid_cases[] = {
+    {"tetrahedron.off", 4, 6, 4, 2, true},
+    {"cube.off", 8, 12, 6, 2, true},
+    {"cube_triangles.off", 8, 12, 6, 2, true},
+    {"l_prism.off", 12, 18, 8, 2, true},
+    {"square_ring.off", 16, 24, 10, 2, false},
+    {"cube_with_cavity.off", 16, 24, 12, 3, true},
+};
+
+TEST(Loadoff, ExampleSolidsLoadValidWithTheirSizes) {
+  for (const Solid_case& c : solid_cases) {
+    SCOPED_TRACE(c.file);
+    const auto r = run({"loadoff", example(c.file), "size", "simple", "valid", "0", "0"});
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.out, size_report(c.vertices, c.edges, c.facets, c.volumes) +
+                         (c.simple ? "Top of stack is simple.\n" : "Top of stack is _not_ simple.\n") +
+                         "Top of stack is valid.\n");
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+struct Refusal_case {
+  const char* name;
+  std::string file;
+  std::string err;
+};
+
+// Every refusal stops the run with status 5 before the next command, and pushes nothing.
+TEST(Loadoff, UnreadableFilesAndSurfacesThatBoundNoSolidGiveStatusFive) {
+  const std::string degenerate = offio_fixture("degenerate_facet.off");
+  const Refusal_case cases[] = {
+      {"missing file", "missing.off", "Error: loadoff cannot open file 'missing.off'.\n"},
+      {"vertex count too large", surface_fixture("huge_vertex_count.off"),
+       cannot_read(surface_fixture("huge_vertex_count.off"))},
+      {"binary counts too large", surface_fixture("binary_huge_counts.off"),
+       cannot_read(surface_fixture("binary_huge_counts.off"))},
+      {"coordinate beyond double", surface_fixture("overflowing_coordinate.off"),
+       cannot_read(surface_fixture("overflowing_coordinate.off"))},
+      {"binary coordinate not finite", surface_fixture("binary_not_finite.off"),
+       cannot_read(surface_fixture("binary_not_finite.off"))},
+      {"facet of two corners", surface_fixture("facet_two_corners.off"),
+       cannot_read(surface_fixture("facet_two_corners.off"))},
+      {"not a manifold", surface_fixture("shared_halfedge.off"),
+       cannot_read(surface_fixture("shared_halfedge.off"))},
+      {"not closed", offio_fixture("open_box.off"),
+       refused(offio_fixture("open_box.off"), "the surface is not closed: 4 halfedges lie on its border.")},
+      {"corners off the plane", offio_fixture("not_planar.off"),
+       refused(offio_fixture("not_planar.off"),
+               "the corners of facet 5 do not lie in one plane (1 such facet).")},
+      {"two vertices at one point", offio_fixture("touching_tetrahedra.off"),
+       refused(offio_fixture("touching_tetrahedra.off"), "vertices 3 and 4 lie at the same point.")},
+      {"surface through itself", offio_fixture("crossing_bars.off"),
+       refused(offio_fixture("crossing_bars.off"), "the surface intersects itself.")},
+      {"nested without a cavity", offio_fixture("nested_cubes.off"),
+       refused(offio_fixture("nested_cubes.off"),
+               "its components are nested or oriented so that they bound no solid.")},
+      // The diagnostics of the construction come first; the error stream is annotated.
+      {"collinear corners", degenerate,
+       "Error !!!!!!!!!!!!!!!!!!!!!!!\n"
+       "wrong cycle \n  PointH3(0, 0, 0, 1)\n  PointH3(2, 0, 0, 1)\n  PointH3(1, 0, 0, 1)\n"
+       "wrong cycle \n  PointH3(2, 0, 0, 1)\n  PointH3(1, 0, 0, 1)\n  PointH3(0, 0, 0, 1)\n"
+       "wrong cycle \n  PointH3(1, 0, 0, 1)\n  PointH3(0, 0, 0, 1)\n  PointH3(2, 0, 0, 1)\n" +
+           refused(degenerate, "facet 4 is degenerate: its corners are collinear (1 such facet).")},
+  };
+  for (const Refusal_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = run({"loadoff", c.file, "size"});
+    EXPECT_EQ(r.exit_status, 5);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// Fractional coordinates are truncated: this tetrahedron turns inside out and bounds the
+// complement, which is a valid polyhedron like every one that loads.
+TEST(Loadoff, TruncatedCoordinatesStillGiveAValidPolyhedron) {
+  const auto r = run({"loadoff", surface_fixture("fractional_coordinates.off"), "valid", "0", "0"});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.out, "Top of stack is valid.\n");
+}
+
+TEST(Saveoff, WritesThePlainFormAndKeepsTheTop) {
+  Scratch_directory dir;
+  const std::string file = dir.file("cube.off");
+  const auto r = run({"loadoff", example("cube.off"), "saveoff", file, "size"});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, size_report(8, 12, 6, 2));
+  EXPECT_EQ(contents(file),
+            "OFF\n8 6 0\n\n"
+            "0 0 0\n0 0 1\n0 1 0\n0 1 1\n1 0 0\n1 0 1\n1 1 0\n1 1 1\n"
+            "4  0 2 6 4\n4  0 1 3 2\n4  0 4 5 1\n4  4 6 7 5\n4  2 3 7 6\n4  1 5 7 3\n"
+            "\n");
+}
+
+TEST(Saveoff, RefusalsCreateNothingAndGiveTheirStatus) {
+  Scratch_directory dir;
+  const std::string ring = dir.file("ring.off");
+  auto r = run({"loadoff", example("square_ring.off"), "saveoff", ring, "size"});
+  EXPECT_EQ(r.exit_status, 6);
+  EXPECT_EQ(r.err, "Error: saveoff file '" + ring + "': top is not simple.\n");
+  EXPECT_FALSE(fs::exists(ring));
+
+  const std::string nowhere = dir.file("no/such/directory/cube.off");
+  r = run({"loadoff", example("cube.off"), "saveoff", nowhere, "size"});
+  EXPECT_EQ(r.exit_status, 5);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Error: saveoff cannot create file '" + nowhere + "'.\n");
+
+  // A device that takes no data: the failure shows only when the file is flushed.
+  if (fs::exists("/dev/full")) {
+    r = run({"loadoff", example("cube.off"), "saveoff", "/dev/full", "size"});
+    EXPECT_EQ(r.exit_status, 5);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error: saveoff cannot write OFF file '/dev/full' correctly.\n");
+  }
+}
+
+TEST(Simple, ReportsOnLoadedSolidsAndOtherComplexes) {
+  const std::string io_fixtures = POLYSTACK_SOURCE_DIR "/tests/io/fixtures/";
+  auto r = run({"loadnef3", io_fixtures + "isolated_vertex.nef3", "simple", "loadnef3",
+                io_fixtures + "cube.nef3", "simple", "plane", "1", "0", "0", "0", "simple"});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.out,
+            "Top of stack is _not_ simple.\nTop of stack is simple.\nTop of stack is simple.\n");
+}
+
+// Loading a saved file gives back the same solid: the dump after load, save, load equals the
+// dump after the first load.
+TEST(Saveoff, LoadSaveLoadGivesTheSameDump) {
+  Scratch_directory dir;
+  for (const Solid_case& c : solid_cases) {
+    if (!c.simple) continue;
+    SCOPED_TRACE(c.file);
+    const std::string saved = dir.file(c.file);
+    const auto first = run({"loadoff", example(c.file), "dump"});
+    const auto again = run({"loadoff", example(c.file), "saveoff", saved, "loadoff", saved, "dump"});
+    EXPECT_EQ(first.exit_status, 0);
+    EXPECT_EQ(again.exit_status, 0);
+    ASSERT_FALSE(first.out.empty());
+    EXPECT_EQ(again.out, first.out);
+  }
+}
+
+// Two solids on the stack, the top moved and complemented: the complement of a closed solid is
+// still simple, and saved as the same surface turned inside out (every facet reversed).
+TEST(Saveoff, TransformedComplementIsSavedInsideOut) {
+  Scratch_directory dir;
+  const std::string saved = dir.file("complement.off");
+  const auto r = run({"loadoff", example("cube.off"), "loadoff", example("tetrahedron.off"), "trans",
+                      "2", "0", "0", "1", "compl", "valid", "0", "0", "simple", "saveoff", saved,
+                      "loadoff", saved, "size"});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "Top of stack is valid.\nTop of stack is simple.\n" +
+                       std::string("Size of stack = 3\n"
+                                   "Top: Number of vertices = 4\n"
+                                   "Top: Number of edges    = 6\n"
+                                   "Top: Number of facets   = 4\n"
+                                   "Top: Number of volumes  = 2\n"));
+  EXPECT_EQ(contents(saved),
+            "OFF\n4 4 0\n\n2 0 0\n3 0 0\n2 1 0\n2 0 1\n"
+            "3  0 2 3\n3  0 3 1\n3  0 1 2\n3  1 3 2\n\n");
+}
+
+}  // namespace

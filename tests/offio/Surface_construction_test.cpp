@@ -1,0 +1,325 @@
+// The solid bounded by a closed surface: facet planes, fan sphere maps, the whole construction and
+// the surfaces it refuses.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Offio_support.h"
+#include "construction/Nef_from_surface.h"
+#include "kernel/Stream_mode.h"
+#include "snc/SNC_const_decorator.h"
+#include "snc/SNC_validity.h"
+#include "sphere/Great_circle.h"
+#include "sphere/Spherical_point.h"
+
+namespace VORM {
+namespace {
+
+using namespace offio_test;
+
+struct Normal_case {
+  const char* name;
+  std::string off;
+  long hx, hy, hz, hw;
+};
+
+TEST(Facet_planes, NewellNormalIsExactAndHomogeneous) {
+  const Normal_case cases[] = {
+      {"counter-clockwise triangle", "OFF 3 1 0  0 0 0  1 0 0  0 1 0  3 0 1 2", 0, 0, 1, 1},
+      {"reversed triangle", "OFF 3 1 0  0 0 0  1 0 0  0 1 0  3 0 2 1", 0, 0, -1, 1},
+      // Each term is kept over (2·2)², so three terms multiply the weight up to 16³.
+      {"weights 2", "4OFF 3 1 0  0 0 0 2  2 0 0 2  0 2 0 2  3 0 1 2", 0, 0, 4096, 4096},
+      {"rectangle", "OFF 4 1 0  0 0 5  4 0 5  4 3 5  0 3 5  4 0 1 2 3", 0, 0, 24, 1},
+  };
+  for (const Normal_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Polyhedron_3 P;
+    ASSERT_TRUE(read_surface_text(c.off, P));
+    const Vector_3 n = newell_normal(**P.facets().begin());
+    EXPECT_EQ(n.hx(), Gmpz(c.hx));
+    EXPECT_EQ(n.hy(), Gmpz(c.hy));
+    EXPECT_EQ(n.hz(), Gmpz(c.hz));
+    EXPECT_EQ(n.hw(), Gmpz(c.hw));
+  }
+}
+
+TEST(Facet_planes, PlanePassesThroughTheStoredCornerWithTheNormal) {
+  Polyhedron_3 P;
+  ASSERT_TRUE(read_surface_text("OFF 4 1 0  0 0 5  4 0 5  4 3 5  0 3 5  4 0 1 2 3", P));
+  std::ostringstream err;
+  EXPECT_EQ(compute_facet_planes(P, err), 0u);
+  EXPECT_EQ(err.str(), "");
+  const Plane_3& h = (*P.facets().begin())->plane;
+  EXPECT_EQ(h.a(), Gmpz(0));
+  EXPECT_EQ(h.b(), Gmpz(0));
+  EXPECT_EQ(h.c(), Gmpz(24));
+  EXPECT_EQ(h.d(), Gmpz(-120));
+}
+
+// The local pictures of the tetrahedron: each corner is a loop of three svertices (towards its
+// three neighbours) and three shalfedge pairs, the inside marked sface bounded by shalfedges on
+// the circles of the three incident facets' inner sides.
+TEST(Surface_sphere_maps, TetrahedronFansBeforeSynthesis) {
+  Polyhedron_3 P;
+  ASSERT_TRUE(read_surface_file(example_path("tetrahedron.off"), P));
+  std::ostringstream err;
+  ASSERT_EQ(compute_facet_planes(P, err), 0u);
+  SNC_structure S;
+  build_surface_sphere_maps(S, P, err);
+  EXPECT_EQ(err.str(), "");
+  ASSERT_EQ(S.number_of_vertices(), 4u);
+  EXPECT_EQ(S.number_of_svertices(), 12u);
+  EXPECT_EQ(S.number_of_shalfedges(), 24u);
+  EXPECT_EQ(S.number_of_sfaces(), 8u);
+  EXPECT_EQ(S.number_of_halffacets(), 0u);
+  EXPECT_EQ(S.number_of_volumes(), 0u);
+
+  const std::vector<Point_3> corners = {Point_3(0, 0, 0), Point_3(1, 0, 0), Point_3(0, 1, 0),
+                                        Point_3(0, 0, 1)};
+  // The inner circle of each facet: the opposite of its outward normal.
+  std::vector<Great_circle> inner;
+  for (const Polyhedron_3::Facet* f : P.facets()) inner.push_back(Great_circle(f->plane.opposite()));
+
+  for (Vertex_handle v : S.vertices()) {
+    SCOPED_TRACE(::testing::Message() << v->point);
+    EXPECT_TRUE(v->mark);
+    auto svs = SNC_const_decorator::svertices_of(v);
+    auto ses = SNC_const_decorator::shalfedges_of(v);
+    auto sfs = SNC_const_decorator::sfaces_of(v);
+    EXPECT_EQ(std::distance(svs.begin(), svs.end()), 3);
+    EXPECT_EQ(std::distance(ses.begin(), ses.end()), 6);
+    ASSERT_EQ(std::distance(sfs.begin(), sfs.end()), 2);
+    SFace_handle fint = v->sfs;
+    SFace_handle fext = v->sfe;
+    EXPECT_TRUE(fint->mark);
+    EXPECT_FALSE(fext->mark);
+
+    // Every svertex points at another corner, each corner once.
+    std::set<std::size_t> targets;
+    for (SVertex_handle s : svs) {
+      EXPECT_TRUE(s->mark);
+      for (std::size_t i = 0; i < corners.size(); ++i) {
+        const Vector_3 d = corners[i] - v->point;
+        if (!d.is_zero() && Spherical_point(s->point) == Spherical_point(d.hx(), d.hy(), d.hz()))
+          targets.insert(i);
+      }
+    }
+    EXPECT_EQ(targets.size(), 3u);
+
+    // The inside cycle: three marked shalfedges on three distinct inner facet circles, closed by
+    // snext, their twins bounding the outside.
+    ASSERT_EQ(fint->cycle_entries.size(), 1u);
+    ASSERT_EQ(fext->cycle_entries.size(), 1u);
+    SHalfedge_handle e = SNC_navigation::as_shalfedge(fint->cycle_entries.front());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(SNC_navigation::as_shalfedge(fext->cycle_entries.front()), e->twin);
+    std::set<std::size_t> circles;
+    std::size_t length = 0;
+    for (SHalfedge_handle x : SNC_navigation::sface_cycle(e)) {
+      ++length;
+      EXPECT_EQ(x->sface, fint);
+      EXPECT_EQ(x->twin->sface, fext);
+      EXPECT_TRUE(x->mark);
+      EXPECT_EQ(x->snext->sprev, x);
+      EXPECT_EQ(x->snext->source, x->twin->source);
+      EXPECT_EQ(x->twin->circle, x->circle.opposite());
+      auto it = std::find(inner.begin(), inner.end(), x->circle);
+      ASSERT_NE(it, inner.end());
+      circles.insert(static_cast<std::size_t>(it - inner.begin()));
+    }
+    EXPECT_EQ(length, 3u);
+    EXPECT_EQ(circles.size(), 3u);
+  }
+}
+
+struct Solid_case {
+  const char* file;
+  std::size_t vertices, edges, facets, volumes;
+  std::vector<bool> volume_marks;
+};
+
+TEST(Nef_from_surface, ExampleSolidsAreSynthesisedSimplifiedAndValid) {
+  const Solid_case cases[] = {
+      {"tetrahedron.off", 4, 6, 4, 2, {false, true}},
+      {"cube.off", 8, 12, 6, 2, {false, true}},
+      // Two coplanar triangles per square merge into one facet; their diagonal edge goes.
+      {"cube_triangles.off", 8, 12, 6, 2, {false, true}},
+      {"l_prism.off", 12, 18, 8, 2, {false, true}},
+      // Top and bottom become one facet each, with a hole; the cutting edges go.
+      {"square_ring.off", 16, 24, 10, 2, {false, true}},
+      // Outer space, the material between the two shells, the cavity.
+      {"cube_with_cavity.off", 16, 24, 12, 3, {false, true, false}},
+  };
+  for (const Solid_case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Polyhedron_3 P;
+    ASSERT_TRUE(read_surface_file(example_path(c.file), P));
+    const Nef_polyhedron_3 N(P);
+    EXPECT_EQ(N.number_of_vertices(), c.vertices);
+    EXPECT_EQ(N.number_of_edges(), c.edges);
+    EXPECT_EQ(N.number_of_facets(), c.facets);
+    ASSERT_EQ(N.number_of_volumes(), c.volumes);
+    std::vector<bool> marks;
+    for (Volume_const_handle v : N.snc().volumes()) marks.push_back(v->mark);
+    EXPECT_EQ(marks, c.volume_marks);
+    std::ostringstream narration;
+    EXPECT_TRUE(N.is_valid(true, 0, narration)) << narration.str();
+  }
+}
+
+TEST(Nef_from_surface, SimplifiedComplexGetsAFreshLocator) {
+  Polyhedron_3 P;
+  ASSERT_TRUE(read_surface_file(example_path("cube_triangles.off"), P));
+  Nef_polyhedron_3 N;
+  Surface_check check;
+  ASSERT_TRUE(make_nef_from_surface(P, N, check, std::cerr));
+  // The centre of the cube lies in the solid; the centre of a face on one of the six facets that
+  // survived simplification.
+  Volume_handle c = nullptr;
+  ASSERT_TRUE(try_extract(c, N.point_locator()->locate(Point_3(1, 1, 1, 2))));
+  EXPECT_TRUE(c->mark);
+  Halffacet_handle f = nullptr;
+  ASSERT_TRUE(try_extract(f, N.point_locator()->locate(Point_3(1, 1, 0, 2))));
+  bool alive = false;
+  for (Halffacet_handle g : N.snc().halffacets()) alive = alive || g == f;
+  EXPECT_TRUE(alive);
+}
+
+struct Collinear_case {
+  const char* file;
+  std::size_t facet;
+  std::string messages;
+};
+
+// The zero normal is reported once while the planes are computed; then, at every corner whose fan
+// steps across the facet before the closing step, "wrong cycle " with the corners of the corner's
+// stored face. In the first file the facet is the stored face at its three corners (the first one
+// each fan crosses); in the second it closes the fan of (1,0,0), which stays silent.
+TEST(Nef_from_surface, CollinearFacetIsReportedWhereAFanCrossesIt) {
+  const Collinear_case cases[] = {
+      {"degenerate_facet.off", 4,
+       "Error !!!!!!!!!!!!!!!!!!!!!!!\n"
+       "wrong cycle \n"
+       "  PointH3(0, 0, 0, 1)\n"
+       "  PointH3(2, 0, 0, 1)\n"
+       "  PointH3(1, 0, 0, 1)\n"
+       "wrong cycle \n"
+       "  PointH3(2, 0, 0, 1)\n"
+       "  PointH3(1, 0, 0, 1)\n"
+       "  PointH3(0, 0, 0, 1)\n"
+       "wrong cycle \n"
+       "  PointH3(1, 0, 0, 1)\n"
+       "  PointH3(0, 0, 0, 1)\n"
+       "  PointH3(2, 0, 0, 1)\n"},
+      {"degenerate_facet_first.off", 0,
+       "Error !!!!!!!!!!!!!!!!!!!!!!!\n"
+       "wrong cycle \n"
+       "  PointH3(0, 0, 0, 1)\n"
+       "  PointH3(0, 0, 2, 1)\n"
+       "  PointH3(0, 2, 0, 1)\n"
+       "wrong cycle \n"
+       "  PointH3(2, 0, 0, 1)\n"
+       "  PointH3(0, 2, 0, 1)\n"
+       "  PointH3(0, 0, 2, 1)\n"},
+  };
+  for (const Collinear_case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Polyhedron_3 P;
+    ASSERT_TRUE(read_surface_file(fixture_path(c.file), P));
+    std::ostringstream err;
+    set_annotated_mode(err);
+    Nef_polyhedron_3 N;
+    Surface_check check;
+    EXPECT_FALSE(make_nef_from_surface(P, N, check, err));
+    EXPECT_EQ(err.str(), c.messages);
+    EXPECT_EQ(check.defect, Surface_check::degenerate_facet);
+    EXPECT_EQ(check.first, c.facet);
+    EXPECT_EQ(check.describe(), "facet " + std::to_string(c.facet) +
+                                    " is degenerate: its corners are collinear (1 such facet).");
+    EXPECT_EQ(N.number_of_vertices(), 0u);
+  }
+}
+
+struct Defect_case {
+  const char* file;
+  Surface_check::Defect defect;
+  std::size_t first, second, count;
+  const char* text;
+};
+
+TEST(Nef_from_surface, SurfacesThatBoundNoSolidAreRefused) {
+  const Defect_case cases[] = {
+      {"open_box.off", Surface_check::not_closed, 0, 0, 4,
+       "the surface is not closed: 4 halfedges lie on its border."},
+      {"not_planar.off", Surface_check::non_planar_facet, 5, 0, 1,
+       "the corners of facet 5 do not lie in one plane (1 such facet)."},
+      {"touching_tetrahedra.off", Surface_check::coincident_vertices, 3, 4, 0,
+       "vertices 3 and 4 lie at the same point."},
+      // Found in the synthesised complex.
+      {"crossing_bars.off", Surface_check::self_intersecting, 0, 0, 0,
+       "the surface intersects itself."},
+      {"overlapping_cubes.off", Surface_check::self_intersecting, 0, 0, 0,
+       "the surface intersects itself."},
+      {"nested_cubes.off", Surface_check::inconsistent_sides, 0, 0, 0,
+       "its components are nested or oriented so that they bound no solid."},
+      {"cubes_touching_in_a_facet.off", Surface_check::not_valid, 0, 0, 0,
+       "its components touch or overlap: the solid would not be valid."},
+  };
+  for (const Defect_case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Polyhedron_3 P;
+    ASSERT_TRUE(read_surface_file(fixture_path(c.file), P));
+    std::ostringstream err;
+    Nef_polyhedron_3 N;
+    Surface_check check;
+    EXPECT_FALSE(make_nef_from_surface(P, N, check, err));
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(check.defect, c.defect);
+    EXPECT_EQ(check.first, c.first);
+    EXPECT_EQ(check.second, c.second);
+    EXPECT_EQ(check.count, c.count);
+    EXPECT_EQ(check.describe(), c.text);
+    // The constructor gives the empty polyhedron for the same surface.
+    const Nef_polyhedron_3 E(P);
+    EXPECT_EQ(E.number_of_vertices(), 0u);
+    ASSERT_EQ(E.number_of_volumes(), 1u);
+    EXPECT_FALSE(E.snc().volumes_begin()->mark);
+    EXPECT_TRUE(E.is_valid());
+  }
+}
+
+// Weights other than 1 take the homogeneous path of the Newell sums and the edge directions; the
+// solid is the one of the same corners given with weight 1.
+TEST(Nef_from_surface, HomogeneousCornersGiveTheSameSolid) {
+  Polyhedron_3 P, Q;
+  ASSERT_TRUE(read_surface_file(fixture_path("tetrahedron_homogeneous.off"), P));
+  ASSERT_TRUE(read_surface_text("OFF 4 4 0  0 0 0  2 0 0  0 2 0  0 0 2\n"
+                                "3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n",
+                                Q));
+  const Nef_polyhedron_3 weighted(P), plain(Q);
+  EXPECT_EQ(weighted.number_of_vertices(), 4u);
+  EXPECT_TRUE(weighted.is_valid());
+  EXPECT_EQ(canonical_text(weighted), canonical_text(plain));
+}
+
+// A surface turned inside out bounds the complement: the construction keeps it, and the outer
+// volume is the marked one.
+TEST(Nef_from_surface, InwardSurfaceGivesTheComplement) {
+  Polyhedron_3 P;
+  ASSERT_TRUE(read_surface_text("OFF 4 4 0  0 0 0  1 0 0  0 1 0  0 0 1\n"
+                                "3 0 1 2\n3 0 3 1\n3 0 2 3\n3 1 3 2\n",
+                                P));
+  const Nef_polyhedron_3 N(P);
+  ASSERT_EQ(N.number_of_volumes(), 2u);
+  EXPECT_TRUE(N.snc().volumes_begin()->mark);
+  EXPECT_FALSE(std::next(N.snc().volumes_begin())->mark);
+  EXPECT_TRUE(N.is_valid());
+}
+
+}  // namespace
+}  // namespace VORM

@@ -1,5 +1,22 @@
 #include "tool/Command_interpreter.h"
 
+#include <cmath>
+#include <fstream>
+
+#include "boolean/Unary_operations.h"
+#include "construction/Nef_from_surface.h"
+#include "io/Nef3_reader.h"
+#include "io/Nef3_writer.h"
+#include "kernel/Aff_transformation_3.h"
+#include "kernel/Gmpz.h"
+#include "kernel/Plane_3.h"
+#include "kernel/Rational_rotation.h"
+#include "kernel/Vector_3.h"
+#include "snc/SNC_transform.h"
+#include "surface/Nef_to_surface.h"
+#include "surface/OFF_surface_writer.h"
+#include "surface/Polyhedron_3.h"
+#include "surface/Polyhedron_scan_OFF.h"
 #include "tool/Numeric_word.h"
 #include "tool/Usage.h"
 
@@ -25,31 +42,31 @@ const C::Command C::command_table[] = {
     {"swapn", Stack_need::none, 1, &C::swapn},
     {"clear", Stack_need::none, 0, &C::clear},
     {"size", Stack_need::none, 0, &C::size},
-    {"bytes", Stack_need::one, 0, &C::not_available_yet},
-    {"bytes_reduced", Stack_need::one, 0, &C::not_available_yet},
-    {"simple", Stack_need::one, 0, &C::not_available_yet},
-    {"valid", Stack_need::one, 2, &C::not_available_yet},
-    {"loadnef3", Stack_need::none, 1, &C::not_available_yet},
-    {"loadoff", Stack_need::none, 1, &C::not_available_yet},
-    {"saveoff", Stack_need::one, 1, &C::not_available_yet},
-    {"dump", Stack_need::one, 0, &C::not_available_yet},
+    {"bytes", Stack_need::one, 0, &C::bytes},
+    {"bytes_reduced", Stack_need::one, 0, &C::bytes_reduced},
+    {"simple", Stack_need::one, 0, &C::simple},
+    {"valid", Stack_need::one, 2, &C::valid},
+    {"loadnef3", Stack_need::none, 1, &C::loadnef3},
+    {"loadoff", Stack_need::none, 1, &C::loadoff},
+    {"saveoff", Stack_need::one, 1, &C::saveoff},
+    {"dump", Stack_need::one, 0, &C::dump},
     {"stats", Stack_need::one, 0, &C::stats},
-    {"vis", Stack_need::one, 0, &C::not_available_yet},
+    {"vis", Stack_need::one, 0, &C::vis},
     {"trans", Stack_need::one, 4, &C::trans},
-    {"scale", Stack_need::one, 2, &C::not_available_yet},
-    {"rotx", Stack_need::one, 1, &C::not_available_yet},
-    {"roty", Stack_need::one, 1, &C::not_available_yet},
-    {"rotz", Stack_need::one, 1, &C::not_available_yet},
+    {"scale", Stack_need::one, 2, &C::scale},
+    {"rotx", Stack_need::one, 1, &C::rotx},
+    {"roty", Stack_need::one, 1, &C::roty},
+    {"rotz", Stack_need::one, 1, &C::rotz},
     {"inters", Stack_need::two, 0, &C::not_available_yet},
     {"union", Stack_need::two, 0, &C::not_available_yet},
     {"diff", Stack_need::two, 0, &C::not_available_yet},
     {"symdiff", Stack_need::two, 0, &C::not_available_yet},
-    {"compl", Stack_need::one, 0, &C::not_available_yet},
-    {"int", Stack_need::one, 0, &C::not_available_yet},
-    {"clos", Stack_need::one, 0, &C::not_available_yet},
-    {"bnd", Stack_need::one, 0, &C::not_available_yet},
-    {"reg", Stack_need::one, 0, &C::not_available_yet},
-    {"plane", Stack_need::none, 4, &C::not_available_yet},
+    {"compl", Stack_need::one, 0, &C::unary_operation},
+    {"int", Stack_need::one, 0, &C::unary_operation},
+    {"clos", Stack_need::one, 0, &C::unary_operation},
+    {"bnd", Stack_need::one, 0, &C::unary_operation},
+    {"reg", Stack_need::one, 0, &C::unary_operation},
+    {"plane", Stack_need::none, 4, &C::plane},
     {"start", Stack_need::none, 0, &C::start},
     {"stop", Stack_need::none, 0, &C::stop},
     {"time", Stack_need::none, 0, &C::time},
@@ -157,10 +174,179 @@ int Command_interpreter::stats(const char*) {
   return 0;
 }
 
-int Command_interpreter::trans(const char* command) {
+// The accounting's figures less the fixed part of the handle, unsigned 32-bit like them.
+int Command_interpreter::bytes(const char*) {
+  out_ << "Top uses " << stack_.top().bytes() - 220u << " bytes" << std::endl;
+  return 0;
+}
+
+int Command_interpreter::bytes_reduced(const char*) {
+  const Nef_polyhedron_3& top = stack_.top();
+  out_ << top.second_reduced_bytes() - 220u << std::endl;
+  out_ << "Reduced Version of top uses " << top.first_reduced_bytes() - 220u << " bytes"
+       << std::endl;
+  return 0;
+}
+
+// The narration of a verbose check goes to the error stream; the verdict is a report.
+int Command_interpreter::valid(const char*) {
+  const bool verbose = word_to_int(parameter(0)) != 0;
+  const int level = word_to_int(parameter(1));
+  const bool ok = stack_.top().is_valid(verbose, level, err_);
+  out_ << (ok ? "Top of stack is valid." : "Top of stack is _NOT_ valid.") << std::endl;
+  return 0;
+}
+
+// The polyhedron of the plane a x + b y + c z + d = 0 with its boundary; the constructor reports
+// that this kernel cannot represent a halfspace and yields the empty polyhedron.
+int Command_interpreter::plane(const char*) {
+  const Plane_3 h(Gmpz(word_to_int(parameter(0))), Gmpz(word_to_int(parameter(1))),
+                  Gmpz(word_to_int(parameter(2))), Gmpz(word_to_int(parameter(3))));
+  stack_.push(Nef_polyhedron_3(h, 1));
+  return 0;
+}
+
+int Command_interpreter::trans(const char*) {
   // A zero homogenising word is refused silently, before any transformation is built.
-  if (word_to_int(parameter(3)) == 0) return 4;
-  return not_available_yet(command);
+  const int w = word_to_int(parameter(3));
+  if (w == 0) return 4;
+  const Vector_3 v(Gmpz(word_to_int(parameter(0))), Gmpz(word_to_int(parameter(1))),
+                   Gmpz(word_to_int(parameter(2))), Gmpz(w));
+  transform(stack_.top(), Aff_transformation_3(v));
+  return 0;
+}
+
+// A zero factor or denominator would flatten the top into a degenerate complex; it is refused
+// before anything changes.
+int Command_interpreter::scale(const char* command) {
+  const int s = word_to_int(parameter(0));
+  const int w = word_to_int(parameter(1));
+  if (s == 0 || w == 0) {
+    err_ << "Error: '" << command << "' needs a non-zero factor and a non-zero denominator."
+         << std::endl;
+    return 4;
+  }
+  transform(stack_.top(), Aff_transformation_3(Gmpz(s), Gmpz(w)));
+  return 0;
+}
+
+int Command_interpreter::rotx(const char* command) { return rotate(command, 0); }
+int Command_interpreter::roty(const char* command) { return rotate(command, 1); }
+int Command_interpreter::rotz(const char* command) { return rotate(command, 2); }
+
+// The rational rotation closest to the angle within 1e-6: sine and cosine scaled by 2^24 give
+// the direction to approximate; the matrix is the exact rotation scaled by the denominator.
+int Command_interpreter::rotate(const char* command, int axis) {
+  const double degrees = word_to_double(parameter(0));
+  if (!std::isfinite(degrees)) {
+    err_ << "Error: '" << command << "' angle '" << parameter(0) << "' is not a finite number."
+         << std::endl;
+    return 4;
+  }
+  const double theta = degrees * 0.017453292519943295;
+  const double s = std::sin(theta) * 16777216.0;
+  const double c = std::cos(theta) * 16777216.0;
+  Gmpz sin_num, cos_num, denom;
+  approximate_rational_rotation(Gmpz(c), Gmpz(s), sin_num, cos_num, denom, Gmpz(1),
+                                Gmpz(1000000));
+  const Gmpz o;
+  const Gmpz minus_sin = -sin_num;
+  // Rows of the linear part, then the denominator.
+  const Aff_transformation_3 rotation =
+      axis == 0 ? Aff_transformation_3(denom, o, o,                  //
+                                       o, cos_num, minus_sin,        //
+                                       o, sin_num, cos_num, denom)
+      : axis == 1 ? Aff_transformation_3(cos_num, o, sin_num,        //
+                                         o, denom, o,                //
+                                         minus_sin, o, cos_num, denom)
+                  : Aff_transformation_3(cos_num, minus_sin, o,      //
+                                         sin_num, cos_num, o,        //
+                                         o, o, denom, denom);
+  transform(stack_.top(), rotation);
+  return 0;
+}
+
+// Reads the nef3 file into a fresh empty polyhedron and pushes it; a file that cannot be opened or
+// that the reader refuses pushes nothing.
+int Command_interpreter::loadnef3(const char*) {
+  const char* file = parameter(0);
+  std::ifstream in(file);
+  if (in.fail() || in.bad()) {
+    err_ << "Error: loadnef3 cannot open file '" << file << "'." << std::endl;
+    return 5;
+  }
+  Nef_polyhedron_3 N(0);
+  read_nef3(in, N);
+  if (in.fail() || in.bad()) {
+    err_ << "Error: loadnef3 cannot read nef3 file '" << file << "' correctly." << std::endl;
+    return 5;
+  }
+  stack_.push(N);
+  return 0;
+}
+
+// Reads a surface into a fresh Polyhedron_3 and pushes the solid it bounds. A surface that would
+// not bound a solid (not closed, a degenerate or non-planar facet, two vertices at one point) is
+// refused like an unreadable file, with one more line saying why.
+int Command_interpreter::loadoff(const char*) {
+  const char* file = parameter(0);
+  std::ifstream in(file);
+  if (in.fail() || in.bad()) {
+    err_ << "Error: loadoff cannot open file '" << file << "'." << std::endl;
+    return 5;
+  }
+  Polyhedron_3 P;
+  in >> P;
+  if (in.fail() || in.bad()) {
+    err_ << "Error: loadoff cannot read OFF file '" << file << "' correctly." << std::endl;
+    return 5;
+  }
+  Nef_polyhedron_3 N;
+  Surface_check check;
+  if (!make_nef_from_surface(P, N, check, err_)) {
+    err_ << "Error: loadoff cannot read OFF file '" << file << "' correctly." << std::endl;
+    err_ << "Error: loadoff file '" << file << "': " << check.describe() << std::endl;
+    return 5;
+  }
+  stack_.push(N);
+  return 0;
+}
+
+// Writes a simple top as a plain OFF file; the top stays on the stack. Nothing is created for a
+// top that is not simple; success is claimed only once everything has reached the file.
+int Command_interpreter::saveoff(const char*) {
+  const char* file = parameter(0);
+  const Nef_polyhedron_3& top = stack_.top();
+  if (!top.is_simple_solid()) {
+    err_ << "Error: saveoff file '" << file << "': top is not simple." << std::endl;
+    return 6;
+  }
+  std::ofstream out(file);
+  if (out.fail() || out.bad()) {
+    err_ << "Error: saveoff cannot create file '" << file << "'." << std::endl;
+    return 5;
+  }
+  Polyhedron_3 P;
+  top.to_polyhedral_surface(P);
+  out << P;
+  out.close();
+  if (out.fail() || out.bad()) {
+    err_ << "Error: saveoff cannot write OFF file '" << file << "' correctly." << std::endl;
+    return 5;
+  }
+  return 0;
+}
+
+int Command_interpreter::simple(const char*) {
+  out_ << (stack_.top().is_simple_solid() ? "Top of stack is simple." : "Top of stack is _not_ simple.")
+       << std::endl;
+  return 0;
+}
+
+// Writes the top in canonical form; the shared complex takes that form in place.
+int Command_interpreter::dump(const char*) {
+  write_nef3(out_, stack_.top().snc(), true);
+  return 0;
 }
 
 int Command_interpreter::start(const char*) {
@@ -176,6 +362,32 @@ int Command_interpreter::stop(const char*) {
 int Command_interpreter::time(const char*) {
   err_ << "Time " << timer_.time() << std::endl;
   return 0;
+}
+
+int Command_interpreter::unary_operation(const char* command) {
+  const std::string_view name(command);
+  Nef_polyhedron_3 (*op)(const Nef_polyhedron_3&) = name == "compl" ? &complement
+                                                   : name == "int"  ? &interior
+                                                   : name == "clos" ? &closure
+                                                   : name == "bnd"  ? &boundary
+                                                                    : &regularization;
+  // The copy keeps the operand alive after the pop; the operation leaves it unchanged.
+  const Nef_polyhedron_3 operand = stack_.top();
+  stack_.pop();
+  stack_.push(op(operand));
+  return 0;
+}
+
+namespace {
+Viewer_entry viewer_entry = nullptr;
+}  // namespace
+
+void set_viewer_entry(Viewer_entry entry) { viewer_entry = entry; }
+
+// A build without the viewer keeps the not-available error.
+int Command_interpreter::vis(const char* command) {
+  if (viewer_entry == nullptr) return not_available_yet(command);
+  return viewer_entry(count_, words_, stack_.top(), err_);
 }
 
 int Command_interpreter::not_available_yet(const char* command) {

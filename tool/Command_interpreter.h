@@ -65,10 +65,31 @@ class Command_interpreter {
   int clear(const char* command);
   int size(const char* command);
   int stats(const char* command);
+  int bytes(const char* command);
+  int bytes_reduced(const char* command);
+  int valid(const char* command);
+  int plane(const char* command);
+  int loadnef3(const char* command);
+  // loadoff reads a closed surface and pushes the solid it bounds; saveoff writes a simple top as
+  // a surface; simple reports whether the top can be written so.
+  int loadoff(const char* command);
+  int saveoff(const char* command);
+  int simple(const char* command);
+  int dump(const char* command);
   int trans(const char* command);
+  int scale(const char* command);
+  int rotx(const char* command);
+  int roty(const char* command);
+  int rotz(const char* command);
+  // The rotation about axis 0 (x), 1 (y) or 2 (z) by the angle parameter, in degrees.
+  int rotate(const char* command, int axis);
+  // compl, int, clos, bnd, reg: the top is replaced by the operation applied to a copy of it.
+  int unary_operation(const char* command);
   int start(const char* command);
   int stop(const char* command);
   int time(const char* command);
+  // Opens the viewer on the top through the installed viewer entry (see set_viewer_entry).
+  int vis(const char* command);
   // The one place for commands whose machinery is not built in yet.
   int not_available_yet(const char* command);
 
@@ -83,6 +104,13 @@ class Command_interpreter {
   char** words_ = nullptr;
   int position_ = 0;
 };
+
+// The viewer lives in its own library, linked only into the polystack executable, whose main()
+// installs the viewer's entry here. The entry gets the interpreter's word count by reference and
+// its word array (the toolkit may remove its own words), the top and the error stream, and
+// returns the command's status. Without an entry `vis` reports that the viewer is not available.
+using Viewer_entry = int (*)(int& count, char** words, const Nef_polyhedron_3& top, std::ostream& err);
+void set_viewer_entry(Viewer_entry entry);
 
 // Runs the words of the command line (after the program name) with one interpreter on the standard
 // streams; its stack and timer live for the whole run.

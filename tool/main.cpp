@@ -7,6 +7,9 @@
 #include "kernel/Stream_mode.h"
 #include "tool/Command_interpreter.h"
 #include "tool/Usage.h"
+#ifdef POLYSTACK_HAVE_VIEWER
+#include "viewer/Viewer.h"
+#endif
 
 int main(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "-help") == 0) {
@@ -14,5 +17,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   VORM::set_annotated_mode(std::cerr);
+#ifdef POLYSTACK_HAVE_VIEWER
+  VORM::set_viewer_entry(&VORM::show_viewer);
+#endif
   return VORM::run_commands(argc - 1, argv + 1);
 }

@@ -98,11 +98,19 @@ std::vector<Command_case> command_cases() {
       {"Loadnef3WithoutName", {"loadnef3"}, 4, "", needs("loadnef3", 1)},
       {"LoadoffWithoutName", {"loadoff"}, 4, "", needs("loadoff", 1)},
       {"PlaneThreeArguments", {"plane", "1", "2", "3"}, 4, "", needs("plane", 4)},
+      // A file that cannot be opened stops the run with status 5; any word is a file name.
+      {"Loadnef3MissingFile", {"loadnef3", "missing.nef3", "size"}, 5, "",
+       "Error: loadnef3 cannot open file 'missing.nef3'.\n"},
+      {"Loadnef3TakesAnyWordAsName", {"loadnef3", "pop"}, 5, "", "Error: loadnef3 cannot open file 'pop'.\n"},
       // Recognised commands whose machinery is not built in yet stop the run with their own status.
-      {"Loadnef3NotYet", {"loadnef3", "missing.nef3", "size"}, 7, "", not_yet("loadnef3")},
-      {"Loadnef3TakesAnyWordAsName", {"loadnef3", "pop"}, 7, "", not_yet("loadnef3")},
-      {"LoadoffNotYet", {"loadoff", "missing.off"}, 7, "", not_yet("loadoff")},
-      {"PlaneNotYet", {"plane", "1", "0", "0", "0", "size"}, 7, "", not_yet("plane")},
+      {"LoadoffMissingFile", {"loadoff", "missing.off"}, 5, "",
+       "Error: loadoff cannot open file 'missing.off'.\n"},
+      {"BinaryOperationNotYet", {"plane", "0", "0", "1", "0", "plane", "1", "0", "0", "0", "diff", "pop"},
+       7, "",
+       "Constructor not available for this Kernel\nConstructor not available for this Kernel\n" +
+           not_yet("diff")},
+      {"PlanePushesAndGoesOn", {"plane", "1", "0", "0", "0", "pop", "pop"}, 2, "",
+       "Constructor not available for this Kernel\n" + empty_stack("pop")},
       // Exact, case-sensitive matching of whole words.
       {"UpperCase", {"POP"}, 3, "", unknown("POP")},
       {"LongerWord", {"sizes"}, 3, "", unknown("sizes")},

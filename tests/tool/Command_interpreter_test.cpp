@@ -121,33 +121,18 @@ TEST_F(Filled_stack, CommandsNotAvailableYetStopAfterTheirChecks) {
     int status;
     std::string err;
   } cases[] = {
-      {{"bytes"}, 7, "Error: command 'bytes' is not available yet.\n"},
-      {{"bytes_reduced"}, 7, "Error: command 'bytes_reduced' is not available yet.\n"},
-      {{"simple"}, 7, "Error: command 'simple' is not available yet.\n"},
-      {{"valid", "1", "0"}, 7, "Error: command 'valid' is not available yet.\n"},
       {{"valid", "1"}, 4, "Error: command 'valid' needs 2 arguments.\n"},
-      {{"saveoff", "out.off"}, 7, "Error: command 'saveoff' is not available yet.\n"},
       {{"saveoff"}, 4, "Error: command 'saveoff' needs 1 arguments.\n"},
-      {{"dump"}, 7, "Error: command 'dump' is not available yet.\n"},
       {{"vis"}, 7, "Error: command 'vis' is not available yet.\n"},
-      {{"trans", "1", "2", "3", "1"}, 7, "Error: command 'trans' is not available yet.\n"},
       {{"trans", "1", "2", "3", "0"}, 4, ""},
       {{"trans", "1", "2", "3", "w"}, 4, ""},
       {{"trans", "1", "2", "3"}, 4, "Error: command 'trans' needs 4 arguments.\n"},
-      {{"scale", "1", "2"}, 7, "Error: command 'scale' is not available yet.\n"},
       {{"scale", "1"}, 4, "Error: command 'scale' needs 2 arguments.\n"},
-      {{"rotx", "90"}, 7, "Error: command 'rotx' is not available yet.\n"},
       {{"roty"}, 4, "Error: command 'roty' needs 1 arguments.\n"},
-      {{"rotz", "45"}, 7, "Error: command 'rotz' is not available yet.\n"},
       {{"inters"}, 7, "Error: command 'inters' is not available yet.\n"},
       {{"union"}, 7, "Error: command 'union' is not available yet.\n"},
       {{"diff"}, 7, "Error: command 'diff' is not available yet.\n"},
       {{"symdiff"}, 7, "Error: command 'symdiff' is not available yet.\n"},
-      {{"compl"}, 7, "Error: command 'compl' is not available yet.\n"},
-      {{"int"}, 7, "Error: command 'int' is not available yet.\n"},
-      {{"clos"}, 7, "Error: command 'clos' is not available yet.\n"},
-      {{"bnd"}, 7, "Error: command 'bnd' is not available yet.\n"},
-      {{"reg"}, 7, "Error: command 'reg' is not available yet.\n"},
   };
   for (const auto& c : cases) {
     err.str("");
@@ -175,6 +160,43 @@ TEST_F(Filled_stack, SizeAndStatsReportTheTopsCounts) {
             "Top: Number of volumes  = 2\n"
             "Number of Vertices 3\n"
             "Number of Facets 3\n");
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(Filled_stack, InspectionReportsOnTheTop) {
+  interpreter.stack().top().snc().new_volume();  // the empty polyhedron: one volume
+  EXPECT_EQ(run({"bytes", "bytes_reduced", "valid", "0", "9"}), 0);
+  EXPECT_EQ(out.str(),
+            "Top uses 32 bytes\n"
+            "32\n"
+            "Reduced Version of top uses 32 bytes\n"
+            "Top of stack is valid.\n");
+  EXPECT_EQ(err.str(), "");
+
+  // Verbose: the narration goes to the error stream, with the level echoed.
+  out.str("");
+  EXPECT_EQ(run({"valid", "x1", "-4"}), 0);  // atoi("x1") = 0: quiet
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(run({"valid", "2", "-4"}), 0);
+  EXPECT_EQ(out.str(), "Top of stack is valid.\nTop of stack is valid.\n");
+  const std::string err_text = err.str();
+  EXPECT_EQ(err_text.rfind("begin VORM::Nef_polyhedron_3<...>::is_valid( verb=true, level = -4):\n", 0), 0u)
+      << err_text;
+  EXPECT_NE(err_text.find("end of VORM::Nef_polyhedron_3<...>::is_valid(): structure is valid.\n"),
+            std::string::npos);
+
+  // A broken top is reported, and the run goes on with status 0.
+  out.str("");
+  err.str("");
+  interpreter.stack().top().snc().new_vertex();  // a vertex without sphere map
+  EXPECT_EQ(run({"valid", "0", "0", "size"}), 0);
+  EXPECT_EQ(out.str(),
+            "Top of stack is _NOT_ valid.\n"
+            "Size of stack = 3\n"
+            "Top: Number of vertices = 1\n"
+            "Top: Number of edges    = 0\n"
+            "Top: Number of facets   = 0\n"
+            "Top: Number of volumes  = 1\n");
   EXPECT_EQ(err.str(), "");
 }
 

@@ -131,6 +131,18 @@ class Nef3_reader {
   T* item(const std::vector<T*>& table) {
     return item<T>(table, nullptr);
   }
+  // A field of a vertex record: any negative index names the end handle of its kind.
+  template <class T>
+  T* vertex_field(const std::vector<T*>& table, T* end) {
+    std::int64_t i = 0;
+    if (!in_.read_integer(i)) return end;
+    if (i < 0) return end;
+    if (std::uint64_t(i) >= table.size()) {
+      in_.fail();
+      return end;
+    }
+    return table[std::size_t(i)];
+  }
   // A list entry index (never negative: the list ends at the first non-digit).
   template <class T>
   bool list_item(const std::vector<T*>& table, T*& x) {
@@ -157,16 +169,16 @@ class Nef3_reader {
   void read_vertex(Vertex_handle v) {
     skip_index();
     separator();
-    v->svs = item(SV_, S_.svertices_end());
-    v->sve = item(SV_, S_.svertices_end());
+    v->svs = vertex_field(SV_, S_.svertices_end());
+    v->sve = vertex_field(SV_, S_.svertices_end());
     separator();
-    v->ses = item(E_, S_.shalfedges_end());
-    v->see = item(E_, S_.shalfedges_end());
+    v->ses = vertex_field(E_, S_.shalfedges_end());
+    v->see = vertex_field(E_, S_.shalfedges_end());
     separator();
-    v->sfs = item(SF_, S_.sfaces_end());
-    v->sfe = item(SF_, S_.sfaces_end());
+    v->sfs = vertex_field(SF_, S_.sfaces_end());
+    v->sfe = vertex_field(SF_, S_.sfaces_end());
     separator();
-    v->sl = item(L_, S_.shalfloops_end());
+    v->sl = vertex_field(L_, S_.shalfloops_end());
     separator();
     Gmpz x, y, z, w;
     if (four(x, y, z, w)) {

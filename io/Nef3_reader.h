@@ -9,8 +9,8 @@
 //   - a count line is missing, or a count is more than the rest of the input can possibly hold
 //     (each record takes a minimum number of characters; the check comes before any item is made,
 //     so no file can make the reader exhaust memory);
-//   - an index lies outside its kind's range; -1 names no item (the end handle in the fields of a
-//     vertex), any other negative index is refused;
+//   - an index lies outside its kind's range; -1 names no item, any other negative index is
+//     refused, except in the fields of a vertex, where every negative index names the end handle;
 //   - the links do not describe sphere maps that the rest of the system can walk, the structure
 //     fails the validity check, or its entry lists name a boundary cycle or a shell twice or not
 //     at all (see Nef3_link_check.h).

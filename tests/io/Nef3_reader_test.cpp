@@ -71,7 +71,8 @@ TEST(Nef3_reader, FieldsAreLinkedAsTheRecordsSay) {
 }
 
 // Separator words and header texts are not compared; blanks may be any white space; a minus sign
-// may stand apart from its digits; any non-zero svertex flag names an sface.
+// may stand apart from its digits; any non-zero svertex flag names an sface; any negative index in
+// a vertex record names the end handle.
 TEST(Nef3_reader, ToleratesWhatTheFormatLeavesOpen) {
   const std::string text = fixture("vertex_in_facet");
   std::string loose = replaced(text, "Selective Nef Complex\nstandard", "Selective Nef\ncartesian");
@@ -87,6 +88,11 @@ TEST(Nef3_reader, ToleratesWhatTheFormatLeavesOpen) {
   SNC_structure S;
   ASSERT_TRUE(reads(replaced(fixture("isolated_edge"), "0 { 1, 0, 1 0 |", "0 { 1, 0, 7 0 |"), S));
   EXPECT_EQ(S.svertices_begin()->sface, S.sfaces_begin());
+
+  const std::string edge = fixture("isolated_edge");
+  SNC_structure T;
+  ASSERT_TRUE(reads(replaced(edge, "1 { 1 1, -1 -1, 1 1, -1 |", "1 { 1 1, -2 -7, 1 1, -9 |"), T));
+  EXPECT_EQ(dump(T), edge);
 }
 
 TEST(Nef3_reader, RefusesTextThatDoesNotDescribeAValidComplex) {
@@ -104,7 +110,7 @@ TEST(Nef3_reader, RefusesTextThatDoesNotDescribeAValidComplex) {
       {"a truncated file", edge.substr(0, edge.size() / 2)},
       {"an empty file", ""},
       {"an index beyond its count", replaced(edge, "0 { 1, 0, 1 0 |", "0 { 2, 0, 1 0 |")},
-      {"a negative index other than -1", replaced(edge, "1 { 1 1, -1 -1,", "1 { 1 1, -2 -2,")},
+      {"a negative index other than -1", replaced(edge, "0 { 1, 0, 1 0 |", "0 { -2, 0, 1 0 |")},
       {"a negative link", replaced(edge, "0 { 1, 0, 1 0 |", "0 { 1, -3, 1 0 |")},
       {"a missing link", replaced(edge, "0 { 0, , 0 , , 0 } 0", "0 { 0, , 0 , , -1 } 0")},
       {"a missing count line", replaced(edge, "facets     0\n", "")},

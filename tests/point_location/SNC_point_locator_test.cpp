@@ -476,7 +476,7 @@ TEST(PointLocator, CrossingsSkipTouchingAndOverlappingItems) {
   } cb;
   L.crossings_with_edges_and_facets(query, cb);
   ASSERT_EQ(cb.got.size(), 2u);
-  std::sort(cb.got.begin(), cb.got.end(), [&](const auto& x, const auto&) { return x.first == crossing; });
+  std::stable_partition(cb.got.begin(), cb.got.end(), [&](const auto& x) { return x.first == crossing; });
   EXPECT_EQ(cb.got[0].first, crossing);
   EXPECT_EQ(cb.got[0].second, P(2, 2, 0));
   EXPECT_EQ(cb.got[1].first, across);

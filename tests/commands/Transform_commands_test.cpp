@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -60,9 +62,10 @@ std::string nef3_file(const std::string& name, const Surface& s) {
   return path;
 }
 
-// A tetrahedron with edges of different lengths, as an OFF file.
-std::string tetrahedron_off() {
-  const std::string path = testing::TempDir() + "polystack_transform_tetrahedron.off";
+// A tetrahedron with edges of different lengths, as an OFF file of that name (each test writes
+// its own, as tests may run at the same time).
+std::string tetrahedron_off(const std::string& name = "tetrahedron") {
+  const std::string path = testing::TempDir() + "polystack_transform_" + name + ".off";
   std::ofstream(path, std::ios::binary) << "OFF\n4 4 0\n0 0 0\n3 0 0\n0 2 0\n0 0 5\n"
                                            "3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n";
   return path;
@@ -166,6 +169,92 @@ TEST(Transform_commands, TransformedTopIsValidAndLeavesASharedCopyUnchanged) {
            "0", "trans", "1", "1", "1", "7", "valid", "0", "0"});
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.out, "Top of stack is valid.\nTop of stack is valid.\nTop of stack is valid.\n");
+}
+
+// An OFF file read back as numbers: the vertex coordinates and the vertex indices of each facet.
+struct Off_solid {
+  std::vector<std::vector<double>> points;
+  std::vector<std::vector<std::size_t>> facets;
+};
+
+bool read_off(const std::string& path, Off_solid& s) {
+  std::ifstream in(path);
+  std::string magic;
+  std::size_t nv = 0, nf = 0, ne = 0;
+  if (!(in >> magic >> nv >> nf >> ne) || magic != "OFF") return false;
+  s.points.assign(nv, std::vector<double>(3));
+  for (auto& p : s.points)
+    if (!(in >> p[0] >> p[1] >> p[2])) return false;
+  s.facets.assign(nf, {});
+  for (auto& f : s.facets) {
+    std::size_t n = 0;
+    if (!(in >> n)) return false;
+    f.resize(n);
+    for (std::size_t& i : f)
+      if (!(in >> i) || i >= nv) return false;
+  }
+  return true;
+}
+
+// A mirrored solid is still a solid: after `scale -1 1` the complex is valid, `saveoff` writes
+// the point-reflected vertices, every facet turns counter-clockwise seen from outside (its normal
+// points away from the centre of the convex solid), and the file reads back as the same complex.
+TEST(Transform_commands, PointReflectionSavesTheMirroredSolidWithOutwardFacets) {
+  const struct {
+    const char* name;
+    std::string file;
+  } inputs[] = {{"tetrahedron", tetrahedron_off("mirror_tetrahedron")},
+                {"box", nef3_file("mirror_box", VORM::test_support::box_surface({1, 2, 3}, {2, 5, 9}))}};
+  for (const auto& c : inputs) {
+    SCOPED_TRACE(c.name);
+    const bool off = c.file.size() > 4 && c.file.compare(c.file.size() - 4, 4, ".off") == 0;
+    const std::string saved = testing::TempDir() + "polystack_transform_mirrored_" + c.name + ".off";
+    const polystack_test::Process_result r =
+        run({off ? "loadoff" : "loadnef3", c.file, "scale", "-1", "1", "valid", "0", "0", "saveoff", saved});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "Top of stack is valid.\n");
+
+    Off_solid original, mirrored;
+    if (off) {
+      ASSERT_TRUE(read_off(c.file, original));
+    }
+    ASSERT_TRUE(read_off(saved, mirrored));
+    ASSERT_FALSE(mirrored.facets.empty());
+    std::vector<double> centre(3, 0.0);
+    for (const auto& p : mirrored.points)
+      for (int k = 0; k < 3; ++k) centre[k] += p[k] / static_cast<double>(mirrored.points.size());
+    if (off) {
+      // The same points, each negated.
+      std::vector<std::vector<double>> expected;
+      for (auto p : original.points) expected.push_back({-p[0], -p[1], -p[2]});
+      std::vector<std::vector<double>> actual = mirrored.points;
+      std::sort(expected.begin(), expected.end());
+      std::sort(actual.begin(), actual.end());
+      EXPECT_EQ(actual, expected);
+    } else {
+      for (const auto& p : mirrored.points) {
+        EXPECT_TRUE(p[0] == -1 || p[0] == -2) << p[0];
+        EXPECT_TRUE(p[1] == -2 || p[1] == -5) << p[1];
+        EXPECT_TRUE(p[2] == -3 || p[2] == -9) << p[2];
+      }
+    }
+    for (const auto& f : mirrored.facets) {
+      // Newell's normal of the polygon and its offset from the centre.
+      double n[3] = {0, 0, 0}, m[3] = {0, 0, 0};
+      for (std::size_t i = 0; i < f.size(); ++i) {
+        const auto& a = mirrored.points[f[i]];
+        const auto& b = mirrored.points[f[(i + 1) % f.size()]];
+        n[0] += (a[1] - b[1]) * (a[2] + b[2]);
+        n[1] += (a[2] - b[2]) * (a[0] + b[0]);
+        n[2] += (a[0] - b[0]) * (a[1] + b[1]);
+        for (int k = 0; k < 3; ++k) m[k] += (a[k] - centre[k]) / static_cast<double>(f.size());
+      }
+      EXPECT_GT(n[0] * m[0] + n[1] * m[1] + n[2] * m[2], 0) << "a facet faces inwards";
+    }
+    EXPECT_EQ(dump_after(saved, {}), dump_after(c.file, {"scale", "-1", "1"}));
+    std::remove(saved.c_str());
+  }
 }
 
 // Refused parameters stop the run with status 4 before the stack changes; a later word is not

@@ -139,10 +139,12 @@ class Viewer_window : public testing::Test {
     ASSERT_TRUE(eventually([&] { return windows().size() == 1; })) << "the menus did not close";
   }
 
-  // Starts `polystack loadnef3 <fixture> vis size` (or with vis twice) and waits for its window.
+  // Starts `polystack loadoff|loadnef3 <fixture> vis size` (or with vis twice), the loader chosen
+  // by the fixture's suffix, and waits for its window.
   void open_viewer_on(const std::string& fixture, bool twice = false) {
     const std::string file = std::string(POLYSTACK_FIXTURE_DIR) + "/" + fixture;
-    std::vector<std::string> argv = {POLYSTACK_EXE, "loadnef3", file, "vis", "size"};
+    const bool off = fixture.size() > 4 && fixture.compare(fixture.size() - 4, 4, ".off") == 0;
+    std::vector<std::string> argv = {POLYSTACK_EXE, off ? "loadoff" : "loadnef3", file, "vis", "size"};
     if (twice) argv.insert(argv.begin() + 3, "vis");
     ASSERT_TRUE(viewer_.start(argv, env_, folder_ + "/out.txt", folder_ + "/err.txt"));
     ASSERT_NO_FATAL_FAILURE(wait_for_window());
@@ -180,7 +182,7 @@ class Viewer_window : public testing::Test {
 };
 
 TEST_F(Viewer_window, CubeShowsItsColoursAndFollowsDragAndMenusThenQuitsIntoTheNextCommand) {
-  ASSERT_NO_FATAL_FAILURE(open_viewer_on("cube.nef3"));
+  ASSERT_NO_FATAL_FAILURE(open_viewer_on("cube.off"));
 
   // The cube seen along z: a facet-coloured square framed by edges with vertices at its corners.
   Image first;

@@ -162,8 +162,30 @@ void link_fan(SHalfedge_handle before, SHalfedge_handle after) {
   before->twin->sprev = after->twin;
 }
 
+// Where every svertex of the fans points to on the surface: the surface vertex of each complex
+// vertex, and for each svertex the surface vertex at the other end of its edge. After the edges
+// are paired, the twin of every svertex must be the svertex of that other end; anything else
+// means that edges of the surface overlap along a line (the surface touches itself there).
+struct Fan_ends {
+  Identity_map<const Surface_vertex*> surface_vertex;
+  std::vector<std::pair<SVertex_handle, const Surface_vertex*>> ends;
+
+  void record(const Surface_vertex& pv, Vertex_handle nv, SVertex_handle sv, const Halfedge* pe) {
+    surface_vertex.set(nv, &pv);
+    ends.emplace_back(sv, pe->opposite->vertex);
+  }
+  bool edges_follow_surface() const {
+    for (const auto& [sv, other] : ends) {
+      if (sv->twin == nullptr || sv->twin->twin != sv) return false;
+      const Surface_vertex* const* at = surface_vertex.find(sv->twin->source);
+      if (at == nullptr || *at != other) return false;
+    }
+    return true;
+  }
+};
+
 void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table& circles,
-               std::ostream& err) {
+               std::ostream& err, Fan_ends* fan_ends) {
   const Halfedge* stored = pv.halfedge;
   if (stored == nullptr) return;  // on no facet: nothing of the solid's boundary
   const Point_3& p = pv.point;
@@ -171,6 +193,7 @@ void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table&
 
   const Halfedge* pe = stored;
   SVertex_handle sv0 = snc.new_svertex(nv, edge_direction(p, pe->opposite->vertex->point), true);
+  if (fan_ends != nullptr) fan_ends->record(pv, nv, sv0, pe);
   SVertex_handle sv_prev = sv0;
   const Halfedge* pe_prev = pe;
   pe = pe->next->opposite;
@@ -184,6 +207,7 @@ void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table&
   };
   while (pe != stored) {
     SVertex_handle sv = snc.new_svertex(nv, edge_direction(p, pe->opposite->vertex->point), true);
+    if (fan_ends != nullptr) fan_ends->record(pv, nv, sv, pe);
     if (pe_prev->face->plane.is_degenerate()) report_wrong_cycle(stored, err);
     add_edge(sv);
     sv_prev = sv;
@@ -253,9 +277,21 @@ std::size_t compute_facet_planes(Polyhedron_3& P, std::ostream& err) {
   return degenerate;
 }
 
-void build_surface_sphere_maps(SNC_structure& snc, const Polyhedron_3& P, std::ostream& err) {
+namespace {
+
+void build_fans(SNC_structure& snc, const Polyhedron_3& P, std::ostream& err, Fan_ends* fan_ends) {
   const Circle_table circles = facet_circles(P);
-  for (const Surface_vertex* pv : P.vertices()) build_fan(snc, *pv, circles, err);
+  if (fan_ends != nullptr) {
+    fan_ends->surface_vertex.reserve(P.size_of_vertices());
+    fan_ends->ends.reserve(P.size_of_halfedges());
+  }
+  for (const Surface_vertex* pv : P.vertices()) build_fan(snc, *pv, circles, err, fan_ends);
+}
+
+}  // namespace
+
+void build_surface_sphere_maps(SNC_structure& snc, const Polyhedron_3& P, std::ostream& err) {
+  build_fans(snc, P, err, nullptr);
 }
 
 Surface_check check_surface(const Polyhedron_3& P) {
@@ -365,8 +401,21 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
     return false;
   }
   SNC_structure& S = N.snc();
-  build_surface_sphere_maps(S, P, err);
-  run_synthesis(S, N.point_locator());
+  {
+    // The synthesis step by step: the later steps rely on edges that join the vertices the
+    // surface joins, which edges overlapping along a line would break.
+    Fan_ends fan_ends;
+    build_fans(S, P, err, &fan_ends);
+    pair_svertices(S);
+    if (!fan_ends.edges_follow_surface()) {
+      check.defect = Surface_check::not_valid;
+      N = Nef_polyhedron_3(0);
+      return false;
+    }
+  }
+  link_facet_cycles(S);
+  build_facets(S);
+  build_volumes(S, N.point_locator());
   check = check_synthesised_surface(S, *N.point_locator());
   if (!check.ok()) {
     N = Nef_polyhedron_3(0);

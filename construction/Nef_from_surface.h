@@ -10,16 +10,20 @@
 //                         incident facet, on the circle parallel to it with the inside positive),
 //                         splitting the sphere into a marked inside and an unmarked outside sface
 //                         (build_surface_sphere_maps);
-//   3. run_synthesis   -- edges, facet cycles, facets, volumes, the locator;
+//   3. the synthesis   -- edges, facet cycles, facets, volumes, the locator; run step by step so
+//                         that the paired edges can be checked against the surface's edges
+//                         before anything is built on them;
 //   4. simplify        -- coplanar facets merge; when anything went, the locator is replaced by a
 //                         clone initialised on the simplified complex.
 //
 // The stages trust their input: a surface with border halfedges, a facet whose corners are
 // collinear (zero Newell normal) or do not lie in one plane, two vertices at one point, components
 // nested with clashing orientations, or a surface crossing itself would silently give a wrong (or
-// invalid) solid. make_nef_from_surface therefore inspects the surface before the sphere maps
-// (check_surface) and the complex after the synthesis (check_synthesised_surface) and refuses
-// such surfaces; the constructor from a surface uses it.
+// invalid) solid, and edges overlapping along a line would even leave the synthesis with edges
+// that are not those of the surface. make_nef_from_surface therefore inspects the surface before
+// the sphere maps (check_surface), the paired edges before the rest of the synthesis, and the
+// complex after it (check_synthesised_surface), and refuses such surfaces; the constructor from a
+// surface uses it.
 //
 // Diagnostics of the stages, in the words the tool has always printed: "Error !!!!!!!!!!!!!!!!!!!!!!!"
 // for each facet with a zero normal while the planes are computed, and "wrong cycle " followed by
@@ -48,7 +52,8 @@ struct Surface_check {
     coincident_vertices,
     inconsistent_sides,  // components nested in or around each other with clashing orientations
     self_intersecting,   // an edge crosses another edge or a facet
-    not_valid,           // the finished complex fails the validity check (components touching)
+    not_valid,           // edges overlap along a line, or the finished complex fails the
+                         // validity check (components touching)
   };
   Defect defect = none;
   std::size_t first = 0;   // the facet, or the first of the two vertices

@@ -25,7 +25,10 @@ for solid in tetrahedron cube cube_triangles l_prism square_ring cube_with_cavit
   run loadoff "examples/$solid.off" size simple valid 0 0 saveoff "$saved/$solid.off"
 done
 echo "Saved files in $saved:"
-for f in "$saved"/*.off; do echo "  $(basename "$f"): $(sed -n 2p "$f")"; done
+for f in "$saved"/*.off; do
+  read -r vertices facets _ < <(sed -n 2p "$f")
+  echo "  $(basename "$f"): $vertices vertices, $facets facets"
+done
 echo
 
 # Two solids on the stack: the tetrahedron moved beside the cube and complemented, then saved
@@ -35,4 +38,6 @@ run loadoff examples/cube.off loadoff examples/tetrahedron.off trans 2 0 0 1 com
 # Their union, once the binary operations are built in.
 if "$exe" loadoff examples/cube.off loadoff examples/tetrahedron.off union >/dev/null 2>&1; then
   run loadoff examples/cube.off loadoff examples/tetrahedron.off trans 1 0 0 2 union size valid 0 0
+else
+  echo "(union is not available yet: its example is skipped)"
 fi

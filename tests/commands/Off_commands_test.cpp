@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Process_run.h"
@@ -130,6 +131,9 @@ TEST(Loadoff, UnreadableFilesAndSurfacesThatBoundNoSolidGiveStatusFive) {
        refused(offio_fixture("touching_tetrahedra.off"), "vertices 3 and 4 lie at the same point.")},
       {"surface through itself", offio_fixture("crossing_bars.off"),
        refused(offio_fixture("crossing_bars.off"), "the surface intersects itself.")},
+      {"edges overlapping along lines", offio_fixture("cubes_with_overlapping_edges.off"),
+       refused(offio_fixture("cubes_with_overlapping_edges.off"),
+               "its components touch or overlap: the solid would not be valid.")},
       {"nested without a cavity", offio_fixture("nested_cubes.off"),
        refused(offio_fixture("nested_cubes.off"),
                "its components are nested or oriented so that they bound no solid.")},
@@ -147,6 +151,92 @@ TEST(Loadoff, UnreadableFilesAndSurfacesThatBoundNoSolidGiveStatusFive) {
     EXPECT_EQ(r.exit_status, 5);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// Every header form of the reader, through the program: each of these files holds the unit
+// tetrahedron and gives exactly the solid of the bundled example (compared by canonical dump).
+TEST(Loadoff, EveryHeaderFormGivesTheSameTetrahedron) {
+  const char* const forms[] = {
+      "tetra_comments.off",               // comment lines (also "#CBX" and indented) first
+      "tetra_extended_block.off",         // a "#CBP" key block, unknown and overlong keys skipped
+      "tetra_one_line.off",               // keyword and counts on one line
+      "tetra_no_keyword.off",             // counts only, edge count not zero: indices from 1
+      "tetra_no_keyword_zero_edges.off",  // counts only, edge count zero: indices from 0
+      "tetra_comments_in_body.off",       // comment lines among vertices and facets
+      "tetra_colors.off",                 // COFF
+      "tetra_normals.off",                // NOFF
+      "tetra_dimension.off",              // nOFF
+      "tetra_all_prefixes.off",           // CN4nOFF
+      "tetra_binary.off",                 // OFF BINARY, big-endian
+      "tetra_binary_colors_normals.off",  // CNOFF BINARY
+      "unconnected_vertex.off",           // an unused vertex is dropped
+  };
+  const auto reference = run({"loadoff", example("tetrahedron.off"), "dump"});
+  ASSERT_EQ(reference.exit_status, 0);
+  ASSERT_FALSE(reference.out.empty());
+  for (const char* form : forms) {
+    SCOPED_TRACE(form);
+    const auto r = run({"loadoff", surface_fixture(form), "dump"});
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, reference.out);
+  }
+  // 4OFF: homogeneous corners (weights 2, -2 and 3) of a tetrahedron stretched along y and z.
+  const auto r = run({"loadoff", surface_fixture("tetra_homogeneous.off"), "size", "valid", "0", "0"});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, size_report(4, 6, 4, 2) + "Top of stack is valid.\n");
+}
+
+// Every malformed file of the reader, through the program: status 5 with the one message, and the
+// run stops before the next command.
+TEST(Loadoff, EveryMalformedFileIsUnreadable) {
+  const char* const malformed[] = {
+      "wrong_prefix_order.off",    // NCOFF
+      "second_keyword_ascii.off",  // OFF ASCII
+      "keyword_count_garbage.off",
+      "zero_vertices.off",
+      "negative_facets.off",
+      "dimension_four.off",
+      "empty.off",
+      "only_comments.off",
+      "extended_block_unterminated.off",
+      "huge_vertex_count.off",
+      "binary_huge_counts.off",
+      "facet_two_corners.off",
+      "skel_short_list.off",
+      "index_equals_count.off",
+      "truncated_body.off",
+      "shared_halfedge.off",
+      "overflowing_coordinate.off",
+      "zero_weight.off",
+      "binary_not_finite.off",
+      "binary_not_a_number.off",
+      "binary_vertex_colors_five.off",
+      "binary_vertex_colors_negative.off",
+      "binary_facet_colors_five.off",
+  };
+  for (const char* name : malformed) {
+    SCOPED_TRACE(name);
+    const std::string file = surface_fixture(name);
+    const auto r = run({"loadoff", file, "size"});
+    EXPECT_EQ(r.exit_status, 5);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, cannot_read(file));
+  }
+  // Readable surfaces that are open: a SKEL triangle and two triangles.
+  const std::pair<const char*, const char*> open[] = {
+      {"skel_triangle.off", "the surface is not closed: 3 halfedges lie on its border."},
+      {"open_two_triangles.off", "the surface is not closed: 4 halfedges lie on its border."},
+  };
+  for (const auto& [name, why] : open) {
+    SCOPED_TRACE(name);
+    const std::string file = surface_fixture(name);
+    const auto r = run({"loadoff", file, "size"});
+    EXPECT_EQ(r.exit_status, 5);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, refused(file, why));
   }
 }
 

@@ -260,6 +260,9 @@ TEST(Nef_from_surface, SurfacesThatBoundNoSolidAreRefused) {
        "the corners of facet 5 do not lie in one plane (1 such facet)."},
       {"touching_tetrahedra.off", Surface_check::coincident_vertices, 3, 4, 0,
        "vertices 3 and 4 lie at the same point."},
+      // Found when the edges are paired: edges of the two cubes overlap along lines.
+      {"cubes_with_overlapping_edges.off", Surface_check::not_valid, 0, 0, 0,
+       "its components touch or overlap: the solid would not be valid."},
       // Found in the synthesised complex.
       {"crossing_bars.off", Surface_check::self_intersecting, 0, 0, 0,
        "the surface intersects itself."},

@@ -23,13 +23,8 @@ const std::string& usage() {
   return text;
 }
 
-polystack_test::Process_result run(const std::vector<std::string>& args) {
-  polystack_test::Process_result result = polystack_test::run_process(POLYSTACK_EXE, args);
-  EXPECT_TRUE(result.started) << "cannot start " << POLYSTACK_EXE;
-  EXPECT_FALSE(result.timed_out);
-  EXPECT_TRUE(result.exited) << "ended by signal " << result.signal;
-  return result;
-}
+using polystack_test::Process_result;
+Process_result run(const std::vector<std::string>& args) { return polystack_test::run_polystack(args); }
 
 std::string empty_stack(const std::string& command) { return "Error: '" + command + "' on empty stack.\n"; }
 std::string less_than_two(const std::string& command) {

@@ -37,13 +37,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-polystack_test::Process_result run(const std::vector<std::string>& args) {
-  polystack_test::Process_result r = polystack_test::run_process(POLYSTACK_EXE, args);
-  EXPECT_TRUE(r.started);
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_TRUE(r.exited) << "ended by signal " << r.signal;
-  return r;
-}
+using polystack_test::Process_result;
+Process_result run(const std::vector<std::string>& args) { return polystack_test::run_polystack(args); }
 
 std::string cannot_read(const std::string& path) {
   return "Error: loadnef3 cannot read nef3 file '" + path + "' correctly.\n";

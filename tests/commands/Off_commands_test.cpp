@@ -17,13 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-polystack_test::Process_result run(const std::vector<std::string>& args) {
-  polystack_test::Process_result result = polystack_test::run_process(POLYSTACK_EXE, args);
-  EXPECT_TRUE(result.started) << "cannot start " << POLYSTACK_EXE;
-  EXPECT_FALSE(result.timed_out);
-  EXPECT_TRUE(result.exited) << "ended by signal " << result.signal;
-  return result;
-}
+using polystack_test::Process_result;
+Process_result run(const std::vector<std::string>& args) { return polystack_test::run_polystack(args); }
 
 std::string example(const std::string& name) { return POLYSTACK_SOURCE_DIR "/examples/" + name; }
 std::string offio_fixture(const std::string& name) {

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include <gtest/gtest.h>
+
 extern char** environ;
 
 namespace polystack_test {
@@ -102,6 +104,14 @@ Process_result run_process(const std::string& program, const std::vector<std::st
   } else if (WIFSIGNALED(wait_status)) {
     result.signal = WTERMSIG(wait_status);
   }
+  return result;
+}
+
+Process_result run_polystack(const std::vector<std::string>& args) {
+  Process_result result = run_process(POLYSTACK_EXE, args);
+  EXPECT_TRUE(result.started) << "cannot start " << POLYSTACK_EXE;
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_TRUE(result.exited) << "ended by signal " << result.signal;
   return result;
 }
 

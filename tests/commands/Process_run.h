@@ -22,4 +22,8 @@ struct Process_result {
 Process_result run_process(const std::string& program, const std::vector<std::string>& args,
                            std::chrono::milliseconds limit = std::chrono::seconds(30));
 
+// Runs the built polystack with the words `args` and expects it to start and to end by itself
+// through exit, neither killed by the time limit nor by a signal.
+Process_result run_polystack(const std::vector<std::string>& args);
+
 }  // namespace polystack_test

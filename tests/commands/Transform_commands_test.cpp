@@ -29,13 +29,8 @@ using Coordinate_map = std::function<Coordinates(const Coordinates&)>;
 
 const std::string io_fixtures = std::string(POLYSTACK_SOURCE_DIR) + "/tests/io/fixtures/";
 
-polystack_test::Process_result run(const std::vector<std::string>& args) {
-  polystack_test::Process_result r = polystack_test::run_process(POLYSTACK_EXE, args);
-  EXPECT_TRUE(r.started);
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_TRUE(r.exited) << "ended by signal " << r.signal;
-  return r;
-}
+using polystack_test::Process_result;
+Process_result run(const std::vector<std::string>& args) { return polystack_test::run_polystack(args); }
 
 // Two boxes of different extents, off the origin: no rotation or reflection maps it onto itself.
 Surface two_boxes() {

@@ -28,13 +28,8 @@ std::string file_text(const std::string& path) {
   return text.str();
 }
 
-polystack_test::Process_result run(const Words& args) {
-  polystack_test::Process_result r = polystack_test::run_process(POLYSTACK_EXE, args);
-  EXPECT_TRUE(r.started);
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_TRUE(r.exited) << "ended by signal " << r.signal;
-  return r;
-}
+using polystack_test::Process_result;
+Process_result run(const std::vector<std::string>& args) { return polystack_test::run_polystack(args); }
 
 const std::string valid_line = "Top of stack is valid.\n";
 const std::string no_plane_constructor = "Constructor not available for this Kernel\n";

@@ -16,6 +16,7 @@
 #include "kernel/Aff_transformation_3.h"
 #include "snc/Nef_polyhedron_3.h"
 #include "snc/SNC_transform.h"
+#include "support/Synthesised.h"
 
 namespace VORM {
 namespace {
@@ -44,13 +45,6 @@ Aff_transformation_3 mirror_x() { return linear({-1, 0, 0, 0, 1, 0, 0, 0, 1}, 1)
 // Integer maps of coordinates, for the oracles.
 using Coordinate_map = std::function<Coordinates(const Coordinates&)>;
 
-Nef_polyhedron_3 synthesised(const std::function<void(SNC_structure&)>& add) {
-  Nef_polyhedron_3 p;
-  p.reset_to_empty();
-  add(p.snc());
-  run_synthesis(p.snc(), p.point_locator());
-  return p;
-}
 Nef_polyhedron_3 from_surface(const Surface& s) {
   return synthesised([&s](SNC_structure& snc) { add_closed_surface(snc, s); });
 }

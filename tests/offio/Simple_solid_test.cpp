@@ -14,6 +14,7 @@
 #include "point_location/SNC_point_locator_by_spatial_subdivision.h"
 #include "snc/SNC_navigation.h"
 #include "support/Closed_surface.h"
+#include "support/Synthesised.h"
 #include "surface/Nef_to_surface.h"
 
 namespace VORM {
@@ -100,13 +101,7 @@ void add_two_cubes_sharing_an_edge(SNC_structure& S) {
                      faces});
 }
 
-Nef_polyhedron_3 synthesised(const std::function<void(SNC_structure&)>& add) {
-  Nef_polyhedron_3 p;
-  p.reset_to_empty();
-  add(p.snc());
-  run_synthesis(p.snc(), p.point_locator());
-  return p;
-}
+using test_support::synthesised;
 
 struct Simple_case {
   const char* name;

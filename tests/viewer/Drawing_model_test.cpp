@@ -16,6 +16,7 @@
 
 #include "construction/Synthesis.h"
 #include "support/Closed_surface.h"
+#include "support/Synthesised.h"
 #include "viewer/Facet_tessellation.h"
 #include "viewer/Nearest_double.h"
 #include "viewer/OGL_polyhedron.h"
@@ -28,13 +29,6 @@ using OGL::Bbox_3d;
 using OGL::Draw_facet;
 using OGL::List_offset;
 
-Nef_polyhedron_3 synthesised(const std::function<void(SNC_structure&)>& add) {
-  Nef_polyhedron_3 p;
-  p.reset_to_empty();
-  add(p.snc());
-  run_synthesis(p.snc(), p.point_locator());
-  return p;
-}
 
 void expect_box(const Bbox_3d& b, const Bbox_3d& e) {
   EXPECT_EQ(b.xmin, e.xmin);

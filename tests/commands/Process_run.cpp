@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,23 @@ namespace polystack_test {
 
 namespace {
 
-// Reads what is available on `fd` into `sink`; returns false at end of file or on error.
+using Clock = std::chrono::steady_clock;
+
+// A null-terminated array of C strings over copies of `words`, as argv and envp want it.
+struct Word_array {
+  std::vector<std::string> words;
+  std::vector<char*> pointers;
+  explicit Word_array(std::vector<std::string> w) : words(std::move(w)) {
+    for (std::string& s : words) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+  }
+  char** data() { return pointers.data(); }
+};
+
+}  // namespace
+
 bool drain(int fd, std::string& sink) {
-  char buffer[4096];
+  char buffer[65536];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n > 0) {
@@ -31,10 +46,30 @@ bool drain(int fd, std::string& sink) {
   }
 }
 
-}  // namespace
+bool wait_until(pid_t pid, Clock::time_point deadline, int& wait_status) {
+  for (;;) {
+    int ws = 0;
+    const pid_t r = waitpid(pid, &ws, WNOHANG);
+    if (r == pid) {
+      wait_status = ws;
+      return true;
+    }
+    if (r < 0) return false;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+int kill_and_wait(pid_t pid) {
+  kill(pid, SIGKILL);
+  int ws = 0;
+  while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+  }
+  return ws;
+}
 
 Process_result run_process(const std::string& program, const std::vector<std::string>& args,
-                           std::chrono::milliseconds limit) {
+                           std::chrono::milliseconds limit, const std::vector<std::string>* env) {
   Process_result result;
   int out_pipe[2];
   int err_pipe[2];
@@ -48,9 +83,8 @@ Process_result run_process(const std::string& program, const std::vector<std::st
   std::vector<std::string> words;
   words.push_back(program);
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
+  Word_array argv(std::move(words));
+  Word_array envp(env != nullptr ? *env : std::vector<std::string>());
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -58,7 +92,8 @@ Process_result run_process(const std::string& program, const std::vector<std::st
   posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
   pid_t pid = -1;
-  const int spawn_error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawn_error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(),
+                                       env != nullptr ? envp.data() : environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out_pipe[1]);
   close(err_pipe[1]);
@@ -69,16 +104,14 @@ Process_result run_process(const std::string& program, const std::vector<std::st
   }
   result.started = true;
 
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const auto deadline = Clock::now() + limit;
   pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int open_count = 2;
   while (open_count > 0) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) {
       result.timed_out = true;
-      kill(pid, SIGKILL);
       break;
     }
     const int ready = poll(fds, 2, static_cast<int>(left.count()));
@@ -95,8 +128,11 @@ Process_result run_process(const std::string& program, const std::vector<std::st
   for (pollfd& p : fds)
     if (p.fd >= 0) close(p.fd);
 
+  // A program that closed both streams but lingers past the limit is killed too.
   int wait_status = 0;
-  while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+  if (result.timed_out || !wait_until(pid, deadline, wait_status)) {
+    result.timed_out = true;
+    wait_status = kill_and_wait(pid);
   }
   if (WIFEXITED(wait_status)) {
     result.exited = true;

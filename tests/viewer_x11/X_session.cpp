@@ -1,5 +1,7 @@
 #include "X_session.h"
 
+#include "commands/Process_run.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,11 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 extern char** environ;
 
@@ -21,6 +21,8 @@ namespace polystack_x11_test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using polystack_test::drain;
+using polystack_test::kill_and_wait;
 
 struct Argv {
   std::vector<std::string> words;
@@ -38,39 +40,12 @@ int decode(int wait_status) {
   return -1;
 }
 
-bool drain(int fd, std::string& sink) {
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      sink.append(buffer, static_cast<std::size_t>(n));
-      return true;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    return false;
-  }
-}
-
-// Waits for pid until the deadline; kills it at the deadline. Returns whether it ended by itself.
+// Waits for pid until the deadline. Returns whether it ended, with its decoded status.
 bool reap(pid_t pid, Clock::time_point deadline, int& status) {
-  for (;;) {
-    int ws = 0;
-    const pid_t r = waitpid(pid, &ws, WNOHANG);
-    if (r == pid) {
-      status = decode(ws);
-      return true;
-    }
-    if (r < 0) return false;
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
-
-void kill_and_reap(pid_t pid) {
-  kill(pid, SIGKILL);
-  int ws = 0;
-  while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
-  }
+  int wait_status = 0;
+  if (!polystack_test::wait_until(pid, deadline, wait_status)) return false;
+  status = decode(wait_status);
+  return true;
 }
 
 }  // namespace
@@ -104,67 +79,23 @@ std::vector<std::string> environment_with(const std::vector<std::string>& settin
 
 Run_result run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                std::chrono::milliseconds limit) {
+  polystack_test::Process_result p =
+      polystack_test::run_process(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()), limit, &env);
   Run_result result;
-  int out_pipe[2], err_pipe[2];
-  if (pipe2(out_pipe, O_CLOEXEC) != 0) return result;
-  if (pipe2(err_pipe, O_CLOEXEC) != 0) {
-    close(out_pipe[0]);
-    close(out_pipe[1]);
-    return result;
-  }
-  Argv args(argv);
-  Argv envp(env);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
-  pid_t pid = -1;
-  const int spawn_error = posix_spawnp(&pid, args.words[0].c_str(), &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  if (spawn_error != 0) {
-    close(out_pipe[0]);
-    close(err_pipe[0]);
+  if (!p.started) {
     result.err = "cannot start " + argv[0];
     return result;
   }
-  const auto deadline = Clock::now() + limit;
-  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-  std::string* sinks[2] = {&result.out, &result.err};
-  int open_count = 2;
-  bool late = false;
-  while (open_count > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) {
-      late = true;
-      break;
-    }
-    const int n = poll(fds, 2, static_cast<int>(left.count()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      if (!drain(fds[i].fd, *sinks[i])) {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_count;
-      }
-    }
-  }
-  for (pollfd& f : fds)
-    if (f.fd >= 0) close(f.fd);
-  if (late || !reap(pid, deadline, result.status)) {
-    kill_and_reap(pid);
-    return result;
-  }
+  result.out = std::move(p.out);
+  result.err = std::move(p.err);
+  if (p.timed_out) return result;
   result.finished = true;
+  result.status = p.exited ? p.exit_status : p.signal != 0 ? 128 + p.signal : -1;
   return result;
 }
 
 Background_process::~Background_process() {
-  if (pid_ > 0 && !reaped_) kill_and_reap(pid_);
+  if (pid_ > 0 && !reaped_) kill_and_wait(pid_);
 }
 
 bool Background_process::start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
@@ -207,7 +138,7 @@ Virtual_display::~Virtual_display() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   int status = 0;
-  if (!reap(pid_, Clock::now() + std::chrono::seconds(5), status)) kill_and_reap(pid_);
+  if (!reap(pid_, Clock::now() + std::chrono::seconds(5), status)) kill_and_wait(pid_);
 }
 
 bool Virtual_display::start(std::string& why) {

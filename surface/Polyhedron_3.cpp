@@ -1,6 +1,7 @@
 #include "surface/Polyhedron_3.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace VORM {
 
@@ -22,13 +23,13 @@ bool Polyhedron_3::is_valid() const {
   if (n % 2 != 0) return false;
 
   // Every item referenced from a halfedge must belong to this surface.
-  std::unordered_map<const Halfedge*, bool> own_halfedges;  // value: reached by a face or vertex walk
+  std::unordered_set<const Halfedge*> own_halfedges;
   std::unordered_map<const Vertex*, std::size_t> own_vertices;  // value: halfedges into the vertex
-  std::unordered_map<const Facet*, bool> own_faces;
+  std::unordered_set<const Facet*> own_faces;
   own_halfedges.reserve(n);
-  for (const Halfedge* h : halfedges()) own_halfedges.emplace(h, false);
+  for (const Halfedge* h : halfedges()) own_halfedges.insert(h);
   for (const Vertex* v : vertices()) own_vertices.emplace(v, 0);
-  for (const Facet* f : facets()) own_faces.emplace(f, false);
+  for (const Facet* f : facets()) own_faces.insert(f);
 
   for (const Halfedge* h : halfedges()) {
     if (h->opposite == nullptr || h->next == nullptr || h->prev == nullptr || h->vertex == nullptr)

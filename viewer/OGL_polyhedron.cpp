@@ -10,6 +10,7 @@
 
 #include "kernel/Object_handle.h"
 #include "snc/SNC_const_decorator.h"
+#include "snc/SNC_navigation.h"
 #include "viewer/Facet_tessellation.h"
 #include "viewer/Nearest_double.h"
 
@@ -74,12 +75,10 @@ Draw_facet facet_of(Halffacet_const_handle f) {
     SHalfedge_handle start = nullptr;
     if (!try_extract(start, entry)) continue;  // a shalfloop: an isolated vertex, no contour
     d.contour_start.push_back(d.number_of_points());
-    SHalfedge_handle e = start;
-    do {
+    for (SHalfedge_handle e : SNC_navigation::facet_cycle(start)) {
       const Double_point p = to_double(e->source->source->point);
       d.coordinates.insert(d.coordinates.end(), {p.x, p.y, p.z});
-      e = e->next;
-    } while (e != nullptr && e != start);
+    }
   }
   const Plane_3& h = f->plane;
   const double a = nearest_double(h.a()), b = nearest_double(h.b()), c = nearest_double(h.c());

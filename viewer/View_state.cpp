@@ -7,10 +7,7 @@
 
 namespace VORM {
 
-View_state::View_state(int w, int h, double z) : width(w), height(h), zoom(z), initial_zoom(z) {
-  half_size = std::min(w, h) / 2;
-  if (h > 0) zoom_rate = std::log(4.0) / (h / 2.0);
-}
+View_state::View_state(int w, int h, double z) : zoom(z), initial_zoom(z) { resize(w, h); }
 
 void View_state::resize(int w, int h) {
   width = w;

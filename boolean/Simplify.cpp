@@ -6,6 +6,7 @@
 #include "boolean/Simplify_vertices.h"
 #include "boolean/Sphere_map_edit.h"
 #include "boolean/Union_find.h"
+#include "construction/Build_facets.h"
 #include "construction/Build_volumes.h"
 #include "snc/SNC_navigation.h"
 
@@ -18,17 +19,13 @@ using N = SNC_navigation;
 // The vertex at the far end of the edge of e's target svertex.
 Vertex_handle corner_vertex(SHalfedge_const_handle e) { return e->twin->source->twin->source; }
 
-// Whether the facet cycle of e is the outer boundary of a halffacet with plane h: at the cycle's
-// smallest corner (the first one met among equals) the boundary turns counterclockwise seen from
-// the side into which h's normal points.
+// Whether the facet cycle of e is the outer boundary of a halffacet with plane h, by the
+// synthesis' rule at the cycle's smallest corner (the first one met among equals).
 bool is_outer_cycle(SHalfedge_handle e, const Plane_3& h) {
   SHalfedge_handle m = e;
   for (SHalfedge_handle x : N::facet_cycle(e))
     if (compare_lexicographically(corner_vertex(x)->point, corner_vertex(m)->point) < 0) m = x;
-  const Point_3& p1 = m->source->source->point;
-  const Point_3& p2 = corner_vertex(m)->point;
-  const Point_3& p3 = corner_vertex(m->next)->point;
-  return sign_of_dot_product(cross_product(p2 - p1, p3 - p1), h.orthogonal_vector()) > 0;
+  return is_outer_at_smallest_vertex(m, h);
 }
 
 // Marks every sface of a shell as reached.

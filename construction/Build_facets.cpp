@@ -75,12 +75,8 @@ class Plane_builder {
   }
 
   void create_outer_facets() {
-    const Vector_3 n(h_.a(), h_.b(), h_.c());
     for (SHalfedge_handle m : minimal_) {
-      const Point_3& p1 = vertex_of(m)->point;
-      const Point_3& p2 = corner_of(m)->point;
-      const Point_3& p3 = corner_of(m->next)->point;
-      if (orientation(p1, p2, p3, p1 + n) <= 0) continue;  // clockwise at its smallest vertex: a hole
+      if (!is_outer_at_smallest_vertex(m, h_)) continue;  // a hole
       Halffacet_handle f = snc_.new_halffacet_pair(h_, m->mark);
       attach_cycle(m, f);
     }
@@ -196,6 +192,13 @@ class Plane_builder {
 };
 
 }  // namespace
+
+bool is_outer_at_smallest_vertex(SHalfedge_const_handle m, const Plane_3& h) {
+  const Point_3& p1 = vertex_of(m)->point;
+  const Point_3& p2 = corner_of(m)->point;
+  const Point_3& p3 = corner_of(m->next)->point;
+  return orientation(p1, p2, p3, p1 + h.orthogonal_vector()) > 0;
+}
 
 void build_facets_in_plane(SNC_structure& snc, const Plane_3& plane, const Plane_entries& entries) {
   Plane_builder(snc, plane, entries).run();

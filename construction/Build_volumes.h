@@ -7,6 +7,7 @@
 // halffacets across its boundary (the facets of the twins of its boundary shalfedges and loops)
 // and, through an isolated svertex, to the sface at the other end of that edge.
 
+#include <type_traits>
 #include <vector>
 
 #include "snc/Identity_map.h"
@@ -44,13 +45,7 @@ void traverse_shell(SFace_handle f, Visitor& visitor) {
     if (next_facet < facets.size()) {
       Halffacet_handle g = facets[next_facet++];
       visitor.visit(g);
-      for (const Object_handle& o : g->cycle_entries) {
-        if (SHalfedge_handle e = N::as_shalfedge(o)) {
-          for (SHalfedge_handle x : N::facet_cycle(e)) queue_sface(x->twin->sface);
-        } else if (SHalfloop_handle l = N::as_shalfloop(o)) {
-          queue_sface(l->twin->sface);
-        }
-      }
+      N::visit_facet_boundary(g, [&](auto x) { queue_sface(x->twin->sface); });
     }
     if (next_sface < sfaces.size()) {
       SFace_handle s = sfaces[next_sface++];
@@ -60,21 +55,19 @@ void traverse_shell(SFace_handle f, Visitor& visitor) {
         done.set(v, 1);
         visitor.visit(v);
       }
-      for (const Object_handle& o : s->cycle_entries) {
-        if (SHalfedge_handle e = N::as_shalfedge(o)) {
-          for (SHalfedge_handle x : N::sface_cycle(e)) queue_facet(x->twin->facet);
-        } else if (SVertex_handle sv = N::as_svertex(o)) {
-          if (done.contains(sv)) continue;
-          done.set(sv, 1);
-          visitor.visit(sv);
-          if (SVertex_handle t = sv->twin) {
+      N::visit_sface_boundary(s, [&](auto x) {
+        if constexpr (std::is_same_v<decltype(x), SVertex_handle>) {
+          if (done.contains(x)) return;
+          done.set(x, 1);
+          visitor.visit(x);
+          if (SVertex_handle t = x->twin) {
             done.set(t, 1);
             queue_sface(t->sface);
           }
-        } else if (SHalfloop_handle l = N::as_shalfloop(o)) {
-          queue_facet(l->twin->facet);
+        } else {
+          queue_facet(x->twin->facet);
         }
-      }
+      });
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "point_location/Intersection_call_back.h"
 #include "point_location/SNC_point_locator.h"
 #include "snc/Identity_map.h"
+#include "snc/SNC_navigation.h"
 #include "snc/SNC_validity.h"
 #include "sphere/Great_circle.h"
 #include "sphere/Spherical_point.h"
@@ -219,12 +220,10 @@ void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table&
 
   SFace_handle fint = snc.new_sface(nv);
   SFace_handle fext = snc.new_sface(nv);
-  SHalfedge_handle e = last;
-  do {
+  for (SHalfedge_handle e : SNC_navigation::sface_cycle(last)) {
     e->sface = fint;
     e->twin->sface = fext;
-    e = e->snext;
-  } while (e != last);
+  }
   snc.store_sm_boundary_entry(last, fint);
   snc.store_sm_boundary_entry(last->twin, fext);
   fint->mark = true;

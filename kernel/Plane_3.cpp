@@ -5,6 +5,7 @@
 
 #include "kernel/Exact_sign.h"
 #include "kernel/Homogeneous_output.h"
+#include "kernel/Predicates.h"
 
 namespace VORM {
 
@@ -14,18 +15,11 @@ Plane_3::Plane_3(const Point_3& p, const Direction_3& n)
 
 namespace {
 
-// 3x3 determinant of rows u, v, w restricted to the columns i, j, k, expanded along the first row.
+// 3x3 determinant of rows u, v, w restricted to the columns i, j, k.
 Gmpz minor3(const Point_3& u, const Point_3& v, const Point_3& w, int i, int j, int k) {
-  const Gmpz& u0 = u.homogeneous(i);
-  const Gmpz& u1 = u.homogeneous(j);
-  const Gmpz& u2 = u.homogeneous(k);
-  const Gmpz& v0 = v.homogeneous(i);
-  const Gmpz& v1 = v.homogeneous(j);
-  const Gmpz& v2 = v.homogeneous(k);
-  const Gmpz& w0 = w.homogeneous(i);
-  const Gmpz& w1 = w.homogeneous(j);
-  const Gmpz& w2 = w.homogeneous(k);
-  return u0 * (v1 * w2 - v2 * w1) - u1 * (v0 * w2 - v2 * w0) + u2 * (v0 * w1 - v1 * w0);
+  return determinant3(u.homogeneous(i), u.homogeneous(j), u.homogeneous(k), v.homogeneous(i),
+                      v.homogeneous(j), v.homogeneous(k), w.homogeneous(i), w.homogeneous(j),
+                      w.homogeneous(k));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "kernel/Exact_sign.h"
 #include "kernel/Gmpz.h"
+#include "kernel/Predicates.h"
 
 namespace VORM {
 namespace sphere_signs {
@@ -14,9 +15,7 @@ namespace sphere_signs {
 inline int det3(const Gmpz& a0, const Gmpz& a1, const Gmpz& a2,
                 const Gmpz& b0, const Gmpz& b1, const Gmpz& b2,
                 const Gmpz& c0, const Gmpz& c1, const Gmpz& c2) {
-  const Mpz_ref m[9] = {a0.mpz(), a1.mpz(), a2.mpz(), b0.mpz(), b1.mpz(),
-                        b2.mpz(), c0.mpz(), c1.mpz(), c2.mpz()};
-  return sign_of_det3(m);
+  return sign_of_determinant3(a0, a1, a2, b0, b1, b2, c0, c1, c2);
 }
 
 // True when (b0, b1, b2) is a positive multiple of (a0, a1, a2). Two zero vectors count as equal;

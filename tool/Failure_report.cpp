@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 namespace VORM {
 
@@ -34,27 +35,19 @@ void act_on(Failure_behaviour behaviour) {
 }  // namespace
 
 Failure_function set_error_handler(Failure_function handler) {
-  Failure_function previous = error_handler;
-  error_handler = handler;
-  return previous;
+  return std::exchange(error_handler, handler);
 }
 
 Failure_function set_warning_handler(Failure_function handler) {
-  Failure_function previous = warning_handler;
-  warning_handler = handler;
-  return previous;
+  return std::exchange(warning_handler, handler);
 }
 
 Failure_behaviour set_error_behaviour(Failure_behaviour behaviour) {
-  Failure_behaviour previous = error_behaviour;
-  error_behaviour = behaviour;
-  return previous;
+  return std::exchange(error_behaviour, behaviour);
 }
 
 Failure_behaviour set_warning_behaviour(Failure_behaviour behaviour) {
-  Failure_behaviour previous = warning_behaviour;
-  warning_behaviour = behaviour;
-  return previous;
+  return std::exchange(warning_behaviour, behaviour);
 }
 
 void print_error_report(std::ostream& out, const char* kind, const char* expression, const char* file,

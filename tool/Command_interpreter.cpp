@@ -10,9 +10,11 @@
 #include "kernel/Aff_transformation_3.h"
 #include "kernel/Gmpz.h"
 #include "kernel/Plane_3.h"
+#include "kernel/Quotient.h"
 #include "kernel/Rational_rotation.h"
 #include "kernel/Vector_3.h"
 #include "snc/SNC_transform.h"
+#include "snc/SNC_volume.h"
 #include "surface/Nef_to_surface.h"
 #include "surface/OFF_surface_writer.h"
 #include "surface/Polyhedron_3.h"
@@ -70,6 +72,7 @@ const C::Command C::command_table[] = {
     {"start", Stack_need::none, 0, &C::start},
     {"stop", Stack_need::none, 0, &C::stop},
     {"time", Stack_need::none, 0, &C::time},
+    {"volume", Stack_need::one, 0, &C::volume},
 };
 
 Command_interpreter::Command_interpreter(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
@@ -361,6 +364,19 @@ int Command_interpreter::stop(const char*) {
 
 int Command_interpreter::time(const char*) {
   err_ << "Time " << timer_.time() << std::endl;
+  return 0;
+}
+
+// The exact volume of the top's marked part as a reduced fraction, with its nearest double for
+// reading; the stack is unchanged.
+int Command_interpreter::volume(const char*) {
+  const Exact_volume v = exact_volume(stack_.top().snc());
+  if (v.infinite) {
+    out_ << "Volume of top = infinite" << std::endl;
+    return 0;
+  }
+  out_ << "Volume of top = " << v.numerator.to_string() << "/" << v.denominator.to_string()
+       << " (\u2248 " << Quotient(v.numerator, v.denominator).to_double() << ")" << std::endl;
   return 0;
 }
 

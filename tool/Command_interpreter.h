@@ -88,6 +88,8 @@ class Command_interpreter {
   int start(const char* command);
   int stop(const char* command);
   int time(const char* command);
+  // Prints the exact volume of the top's marked part.
+  int volume(const char* command);
   // Opens the viewer on the top through the installed viewer entry (see set_viewer_entry).
   int vis(const char* command);
   // The one place for commands whose machinery is not built in yet.

@@ -42,7 +42,8 @@ constexpr std::string_view usage =
     "    int                    interior of top polyhedron.\n"
     "    clos                   closure of top polyhedron.\n"
     "    bnd                    boundary of top polyhedron.\n"
-    "    reg                    regularization of top polyhedron.\n";
+    "    reg                    regularization of top polyhedron.\n"
+    "    volume                 prints the exact volume of top.\n";
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "kernel/Point_3.h"
 #include "surface/File_scanner_OFF.h"
 #include "surface/Polyhedron_incremental_builder_3.h"
+#include "tool/Progress.h"
 
 namespace VORM {
 
@@ -49,7 +50,9 @@ void Polyhedron_scan_OFF::operator()(HalfedgeDS_default& hds) {
   Polyhedron_incremental_builder_3 B(hds, verbose_);
   B.start_surface(v_hint, f_hint, h_hint, Polyhedron_incremental_builder_3::RELATIVE_INDEXING);
 
+  progress::stage("reading vertices", static_cast<std::size_t>(vertex_count));
   for (std::int32_t i = 0; i < vertex_count; ++i) {
+    progress::advance(static_cast<std::size_t>(i));
     double x, y, z, w;
     scanner.read_vertex_coordinates(x, y, z, w);
     if (!in_.fail()) {
@@ -67,7 +70,9 @@ void Polyhedron_scan_OFF::operator()(HalfedgeDS_default& hds) {
     return;
   }
 
+  progress::stage("reading facets", static_cast<std::size_t>(facet_count));
   for (std::int32_t i = 0; i < facet_count; ++i) {
+    progress::advance(static_cast<std::size_t>(i));
     B.begin_facet();
     std::int32_t k = 0;
     scanner.read_facet_size(k);

@@ -20,6 +20,7 @@
 #include "surface/Polyhedron_3.h"
 #include "surface/Polyhedron_scan_OFF.h"
 #include "tool/Numeric_word.h"
+#include "tool/Progress.h"
 #include "tool/Usage.h"
 
 namespace VORM {
@@ -105,6 +106,7 @@ int Command_interpreter::execute(const char* word) {
     if (command.parameters > 0 &&
         !check_argument_count(word, command.parameters, count_ - position_ - 1, err_))
       return 4;
+    const progress::Command_scope progress_line(word);
     const int status = (this->*command.handler)(word);
     if (status == 0) position_ += command.parameters;
     return status;

@@ -19,6 +19,8 @@
 #include "surface/OFF_surface_writer.h"
 #include "surface/Polyhedron_3.h"
 #include "surface/Polyhedron_scan_OFF.h"
+#include "surface/STL_reader.h"
+#include "surface/STL_writer.h"
 #include "tool/Numeric_word.h"
 #include "tool/Progress.h"
 #include "tool/Usage.h"
@@ -74,6 +76,8 @@ const C::Command C::command_table[] = {
     {"stop", Stack_need::none, 0, &C::stop},
     {"time", Stack_need::none, 0, &C::time},
     {"volume", Stack_need::one, 0, &C::volume},
+    {"loadstl", Stack_need::none, 1, &C::loadstl},
+    {"savestl", Stack_need::one, 1, &C::savestl},
 };
 
 Command_interpreter::Command_interpreter(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
@@ -306,14 +310,61 @@ int Command_interpreter::loadoff(const char*) {
     err_ << "Error: loadoff cannot read OFF file '" << file << "' correctly." << std::endl;
     return 5;
   }
+  return push_solid(P, "loadoff", "OFF", file);
+}
+
+// The solid bounded by the surface P, pushed; a surface that bounds none is refused like an
+// unreadable file, with a line saying why.
+int Command_interpreter::push_solid(Polyhedron_3& P, const char* command, const char* format, const char* file) {
   Nef_polyhedron_3 N;
   Surface_check check;
   if (!make_nef_from_surface(P, N, check, err_)) {
-    err_ << "Error: loadoff cannot read OFF file '" << file << "' correctly." << std::endl;
-    err_ << "Error: loadoff file '" << file << "': " << check.describe() << std::endl;
+    err_ << "Error: " << command << " cannot read " << format << " file '" << file << "' correctly." << std::endl;
+    err_ << "Error: " << command << " file '" << file << "': " << check.describe() << std::endl;
     return 5;
   }
   stack_.push(N);
+  return 0;
+}
+
+// Reads a binary or ASCII STL mesh and pushes the solid it bounds, with the checks of loadoff.
+int Command_interpreter::loadstl(const char*) {
+  const char* file = parameter(0);
+  std::ifstream in(file, std::ios::binary);
+  if (in.fail() || in.bad()) {
+    err_ << "Error: loadstl cannot open file '" << file << "'." << std::endl;
+    return 5;
+  }
+  Polyhedron_3 P;
+  if (!read_stl(in, P)) {
+    err_ << "Error: loadstl cannot read STL file '" << file << "' correctly." << std::endl;
+    return 5;
+  }
+  return push_solid(P, "loadstl", "STL", file);
+}
+
+// Writes the boundary of the top as binary STL; the top stays on the stack. A top with parts of
+// lower dimension is refused before any file is created.
+int Command_interpreter::savestl(const char*) {
+  const char* file = parameter(0);
+  const Nef_polyhedron_3& top = stack_.top();
+  if (has_lower_dimensional_parts(top.snc())) {
+    err_ << "Error: savestl file '" << file
+         << "': top has parts of lower dimension (isolated vertices, edges or facets); 'reg' removes them."
+         << std::endl;
+    return 6;
+  }
+  std::ofstream out(file, std::ios::binary);
+  if (out.fail() || out.bad()) {
+    err_ << "Error: savestl cannot create file '" << file << "'." << std::endl;
+    return 5;
+  }
+  const Stl_write_result written = write_stl(out, top.snc());
+  out.close();
+  if (written != Stl_write_result::written || out.fail() || out.bad()) {
+    err_ << "Error: savestl cannot write STL file '" << file << "' correctly." << std::endl;
+    return 5;
+  }
   return 0;
 }
 

@@ -257,9 +257,14 @@ std::size_t colours_covering(const Image& image, std::size_t pixels) {
 
 TEST_F(Viewer_window, ShadedLightsTheFacetsOfASphereAndFlatRestoresTheDrawingColours) {
   ASSERT_NO_FATAL_FAILURE(open_viewer_on(std::string(POLYSTACK_SOURCE_DIR) + "/examples/sphere.off"));
-  // Flat (the default): every facet in the one facet colour.
-  Image flat;
-  ASSERT_TRUE(picture(flat, [](const Image& i) { return count(i, facet_colour) > 10000; })) << "facet colour not found";
+  // Flat (the default): every facet in the one facet colour. The window may still be settling
+  // when it first shows facets, so the reference is a picture that the next one repeats.
+  Image flat, previous;
+  ASSERT_TRUE(picture(flat, [&](const Image& i) {
+    const bool settled = count(i, facet_colour) > 10000 && i == previous;
+    previous = i;
+    return settled;
+  })) << "no steady picture with the facet colour";
 
   // Render > Shaded: the facets turn away from the light by different angles, so the sphere shows
   // many shades instead of one colour; edges and vertices keep their colours.

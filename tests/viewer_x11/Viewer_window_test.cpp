@@ -257,14 +257,18 @@ std::size_t colours_covering(const Image& image, std::size_t pixels) {
 
 TEST_F(Viewer_window, ShadedLightsTheFacetsOfASphereAndFlatRestoresTheDrawingColours) {
   ASSERT_NO_FATAL_FAILURE(open_viewer_on(std::string(POLYSTACK_SOURCE_DIR) + "/examples/sphere.off"));
-  // Flat (the default): every facet in the one facet colour. The window may still be settling
-  // when it first shows facets, so the reference is a picture that the next one repeats.
-  Image flat, previous;
+  // Flat (the default): every facet in the one facet colour. The window's very first frame may
+  // still be drawn for another size, so the reference is taken after Render > Flat has redrawn it,
+  // once the closed menus have left no white pixels behind.
+  Image flat;
+  ASSERT_TRUE(picture(flat, [](const Image& i) { return count(i, facet_colour) > 10000; })) << "facet colour not found";
+  ASSERT_NO_FATAL_FAILURE(choose("r", 3));
+  Image previous;
   ASSERT_TRUE(picture(flat, [&](const Image& i) {
-    const bool settled = count(i, facet_colour) > 10000 && i == previous;
+    const bool settled = count(i, facet_colour) > 10000 && i.count(255, 255, 255) == 0 && i == previous;
     previous = i;
     return settled;
-  })) << "no steady picture with the facet colour";
+  })) << "no steady flat picture";
 
   // Render > Shaded: the facets turn away from the light by different angles, so the sphere shows
   // many shades instead of one colour; edges and vertices keep their colours.

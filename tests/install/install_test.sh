@@ -37,12 +37,12 @@ if command -v groff >/dev/null; then
 fi
 for word in $commands; do
   # A command is documented where it starts a bold entry (.B word, .BR word ..., .BI word ...).
-  echo "$man_page" | grep -Eq "^\.B[RI]? (.*[ \"])?\\\\?$(printf '%s' "$word" | sed 's/[?]/\\?/')( |\"|$)" \
+  grep -Eq "^\.B[RI]? (.*[ \"])?\\\\?$(printf '%s' "$word" | sed 's/[?]/\\?/')( |\"|$)" <<<"$man_page" \
     || fail "the man page does not document '$word'"
 done
 exit_section="$(echo "$man_page" | sed -n '/^\.SH EXIT STATUS/,/^\.SH /p')"
 for status in 0 1 2 3 4 5 6 7 8 9; do
-  echo "$exit_section" | grep -qx "\.B $status" || fail "the man page does not explain exit status $status"
+  grep -qx "\.B $status" <<<"$exit_section" || fail "the man page does not explain exit status $status"
 done
 
 # Completion: the command words for the first word and after a command, file names after a
@@ -57,7 +57,7 @@ offered() {
 all="$(offered polystack '')"
 for word in $commands; do
   [ "$word" = "?" ] || [ "$word" = "h" ] && continue
-  echo "$all" | grep -qx -- "$word" || fail "the completion does not offer '$word'"
+  grep -qx -- "$word" <<<"$all" || fail "the completion does not offer '$word' (it offers: $(echo $all))"
 done
 touch "$prefix/solid-for-completion.off"
 [ "$(offered polystack loadoff "$prefix/solid-for")" = "$prefix/solid-for-completion.off" ] \

@@ -136,6 +136,31 @@ TEST(Savestl, WritesFacetsWithHolesAsExactTriangles) {
   EXPECT_EQ(static_cast<unsigned char>(bytes[80]), 32u);
 }
 
+// Boolean results whose boundary is a closed surface: a cube with a square hole bored through it
+// (facets with holes on two sides), and the union of overlapping solids with a cavity.
+TEST(Savestl, BooleanResultsRoundTrip) {
+  Scratch_directory dir;
+  const std::string stl = dir.file("result.stl");
+  const std::vector<std::vector<std::string>> sources = {
+      {"loadoff", fixture("bar.off"), "loadoff", example("cube.off"), "scale", "3", "1", "diff"},
+      {"loadoff", example("cube_with_cavity.off"), "loadoff", example("l_prism.off"), "trans", "1", "1", "1", "2", "union"},
+  };
+  for (const auto& words : sources) {
+    SCOPED_TRACE(words.back());
+    std::vector<std::string> direct = words, round = words;
+    direct.insert(direct.end(), {"volume", "dump"});
+    round.insert(round.end(), {"savestl", stl, "loadstl", stl, "volume", "dump"});
+    const Process_result a = run(direct);
+    if (a.exit_status == 7) GTEST_SKIP() << "the binary operations are not available yet";
+    ASSERT_EQ(a.exit_status, 0) << a.err;
+    const Process_result b = run(round);
+    EXPECT_EQ(b.exit_status, 0) << b.err;
+    EXPECT_EQ(a.out, b.out);
+  }
+  EXPECT_EQ(run({"loadoff", fixture("bar.off"), "loadoff", example("cube.off"), "scale", "3", "1", "diff", "volume"}).out,
+            "Volume of top = 24/1 (\u2248 24)\n");
+}
+
 TEST(Stl_commands, RefusalsWithTheirStatusesAndMessages) {
   Scratch_directory dir;
   const auto file = [&](const std::string& name, const std::string& bytes) {

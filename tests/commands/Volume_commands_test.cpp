@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Process_run.h"
+#include "kernel/Gmpz.h"
 
 namespace {
 
@@ -43,6 +45,50 @@ TEST(Volume_command, PrintsTheExactVolumeOfTheTop) {
   const polystack_test::Process_result empty = polystack_test::run_polystack({"volume"});
   EXPECT_EQ(empty.exit_status, 2);
   EXPECT_EQ(empty.err, "Error: 'volume' on empty stack.\n");
+}
+
+
+// The exact value p/q of a volume line.
+struct Fraction {
+  VORM::Gmpz p, q;
+};
+Fraction volume_of(const std::string& line) {
+  const std::string head = "Volume of top = ";
+  EXPECT_EQ(line.rfind(head, 0), 0u) << line;
+  const std::size_t slash = line.find('/'), space = line.find(' ', head.size());
+  Fraction f;
+  EXPECT_TRUE(VORM::Gmpz::from_string(line.substr(head.size(), slash - head.size()), f.p)) << line;
+  EXPECT_TRUE(VORM::Gmpz::from_string(line.substr(slash + 1, space - slash - 1), f.q)) << line;
+  return f;
+}
+
+// vol(A ∪ B) + vol(A ∩ B) = vol A + vol B, exactly, for overlapping solids with fractional and
+// homogeneous coordinates, one of them with a cavity.
+TEST(Volume_command, UnionAndIntersectionAddUpToTheOperands) {
+  const std::vector<std::string> a = {"loadoff", example("cube_with_cavity.off"), "scale", "2", "3"};
+  const std::vector<std::string> b = {"loadoff", example("l_prism.off"), "trans", "1", "1", "1", "2"};
+  std::vector<std::string> words = a;
+  words.insert(words.end(), b.begin(), b.end());
+  // A B -> A B A B -> A B (A∪B) -> A B -> (A∩B) ... then A and B alone.
+  for (const char* w : {"dupn", "2", "dupn", "2", "union", "volume", "pop", "inters", "volume", "pop"}) words.push_back(w);
+  const polystack_test::Process_result probe = polystack_test::run_polystack(words);
+  if (probe.exit_status == 7) GTEST_SKIP() << "the binary operations are not available yet";
+  ASSERT_EQ(probe.exit_status, 0) << probe.err;
+  words = a;
+  words.push_back("volume");
+  words.insert(words.end(), b.begin(), b.end());
+  words.push_back("volume");
+  const polystack_test::Process_result alone = polystack_test::run_polystack(words);
+  std::istringstream ops(probe.out), ends(alone.out);
+  std::string l1, l2, l3, l4;
+  std::getline(ops, l1);
+  std::getline(ops, l2);
+  std::getline(ends, l3);
+  std::getline(ends, l4);
+  const Fraction u = volume_of(l1), i = volume_of(l2), va = volume_of(l3), vb = volume_of(l4);
+  EXPECT_EQ(u.p * i.q * va.q * vb.q + i.p * u.q * va.q * vb.q, (va.p * vb.q + vb.p * va.q) * u.q * i.q)
+      << l1 << "\n" << l2 << "\n" << l3 << "\n" << l4;
+  EXPECT_NE(i.p, VORM::Gmpz(0)) << "the operands do not overlap: the identity says nothing";
 }
 
 }  // namespace

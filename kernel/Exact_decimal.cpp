@@ -84,7 +84,27 @@ void append_scientific(std::string& out, const Gmpz& numerator, const Gmpz& deno
 
 }  // namespace
 
+bool read_plain_integer(std::string_view t, long long& value) {
+  const std::size_t n = t.size();
+  std::size_t i = 0;
+  const bool negative = i < n && t[i] == '-';
+  if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+  if (i == n || n - i > fast_digits) return false;
+  long long v = 0;
+  for (; i < n; ++i) {
+    if (!is_digit(t[i])) return false;
+    v = v * 10 + (t[i] - '0');
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
 Decimal_status read_exact_decimal(std::string_view t, Exact_rational& value) {
+  if (long long v = 0; read_plain_integer(t, v)) {
+    value.numerator = Gmpz(v);
+    value.denominator = Four_tuple::one();
+    return Decimal_status::exact;
+  }
   const std::size_t n = t.size();
   std::size_t i = 0;
   bool negative = false;
@@ -92,14 +112,6 @@ Decimal_status read_exact_decimal(std::string_view t, Exact_rational& value) {
   const std::size_t int_begin = i;
   while (i < n && is_digit(t[i])) ++i;
   const std::size_t int_end = i;
-
-  if (i == n && int_end > int_begin && int_end - int_begin <= fast_digits) {
-    long long v = 0;
-    for (std::size_t k = int_begin; k < int_end; ++k) v = v * 10 + (t[k] - '0');
-    value.numerator = Gmpz(negative ? -v : v);
-    value.denominator = Four_tuple::one();
-    return Decimal_status::exact;
-  }
 
   std::size_t frac_begin = int_end, frac_end = int_end;
   if (i < n && t[i] == '.') {
@@ -160,6 +172,41 @@ Decimal_status read_exact_decimal(std::string_view t, Exact_rational& value) {
   value.numerator = Gmpz(num.z);
   value.denominator = Gmpz(den.z);
   return Decimal_status::exact;
+}
+
+namespace {
+
+// The values of the rationals over their least common denominator (the last entry of `h`).
+void over_common_denominator(const Exact_rational* const* c, int n, Gmpz* h) {
+  Gmpz common = c[0]->denominator;
+  for (int k = 1; k < n; ++k)
+    if (!(c[k]->denominator == 1)) common = common / gcd(common, c[k]->denominator) * c[k]->denominator;
+  for (int k = 0; k < n; ++k)
+    h[k] = c[k]->denominator == 1 ? c[k]->numerator * common : c[k]->numerator * (common / c[k]->denominator);
+  h[n] = common;
+}
+
+}  // namespace
+
+// With reduced fractions over their least common denominator L, every prime power of L divides
+// some denominator fully, and that coordinate's value is not divisible by the prime: x, y, z, L
+// have no common factor.
+Point_3 exact_point(const Exact_rational& x, const Exact_rational& y, const Exact_rational& z) {
+  if (x.is_integer() && y.is_integer() && z.is_integer()) return Point_3(x.numerator, y.numerator, z.numerator);
+  const Exact_rational* c[3] = {&x, &y, &z};
+  Gmpz h[4];
+  over_common_denominator(c, 3, h);
+  return Point_3(h[0], h[1], h[2], h[3]);
+}
+
+Point_3 exact_point(const Exact_rational& x, const Exact_rational& y, const Exact_rational& z,
+                    const Exact_rational& w) {
+  if (x.is_integer() && y.is_integer() && z.is_integer() && w.is_integer())
+    return reduce_by_gcd(Point_3(x.numerator, y.numerator, z.numerator, w.numerator));
+  const Exact_rational* c[4] = {&x, &y, &z, &w};
+  Gmpz h[5];
+  over_common_denominator(c, 4, h);
+  return reduce_by_gcd(Point_3(h[0], h[1], h[2], h[3]));
 }
 
 bool exact_rational_of_double(double d, Exact_rational& value) {

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "kernel/Gmpz.h"
+#include "kernel/Point_3.h"
 
 namespace VORM {
 
@@ -37,8 +38,19 @@ enum class Decimal_status {
   exponent_too_large,  // a decimal number whose exponent is beyond max_decimal_exponent
 };
 
+// A plain integer token: optional sign and 1 to 18 digits (so that it fits in 64 bits). False,
+// with `value` unchanged, for anything else.
+bool read_plain_integer(std::string_view token, long long& value);
+
 // The exact value of the whole token; `value` is unchanged unless the status is exact.
 Decimal_status read_exact_decimal(std::string_view token, Exact_rational& value);
+
+// The point with Cartesian coordinates x, y, z: the least common denominator becomes the weight,
+// so the homogeneous values are in lowest terms.
+Point_3 exact_point(const Exact_rational& x, const Exact_rational& y, const Exact_rational& z);
+// The point with homogeneous coordinates x, y, z, w (w not zero), in lowest terms with w > 0.
+Point_3 exact_point(const Exact_rational& x, const Exact_rational& y, const Exact_rational& z,
+                    const Exact_rational& w);
 
 // The exact value of a finite double (a dyadic fraction); false, with `value` unchanged, for an
 // infinity or a NaN.

@@ -86,6 +86,39 @@ TEST(Exact_decimal, EverythingElseIsRefusedAndLeavesTheValue) {
   EXPECT_EQ(read_exact_decimal("1e999999999x", v), Decimal_status::not_a_number);
 }
 
+TEST(Exact_decimal, PlainIntegersOnly) {
+  long long v = 7;
+  EXPECT_TRUE(read_plain_integer("-123456789012345678", v));
+  EXPECT_EQ(v, -123456789012345678LL);
+  EXPECT_TRUE(read_plain_integer("+0", v));
+  EXPECT_EQ(v, 0);
+  for (const char* token : {"", "-", "1.0", "1e2", "0x1", "1234567890123456789", " 1"}) {
+    v = 7;
+    EXPECT_FALSE(read_plain_integer(token, v)) << token;
+    EXPECT_EQ(v, 7) << token;
+  }
+}
+
+// A point from rationals: the least common denominator is the weight and the values are in lowest
+// terms; a homogeneous weight is divided out the same way and made positive.
+TEST(Exact_decimal, PointsOverTheLeastCommonDenominator) {
+  const auto q = [](const char* token) {
+    Exact_rational v;
+    EXPECT_EQ(read_exact_decimal(token, v), Decimal_status::exact) << token;
+    return v;
+  };
+  const auto values = [](const Point_3& p) {
+    return p.hx().to_string() + " " + p.hy().to_string() + " " + p.hz().to_string() + " " + p.hw().to_string();
+  };
+  EXPECT_EQ(values(exact_point(q("1"), q("-2"), q("3"))), "1 -2 3 1");
+  EXPECT_EQ(values(exact_point(q("0.5"), q("0.25"), q("-0.1"))), "10 5 -2 20");
+  EXPECT_EQ(values(exact_point(q("0.5"), q("1.5"), q("2"))), "1 3 4 2");
+  EXPECT_EQ(values(exact_point(q("1e-30"), q("0"), q("0"))), "1 0 0 " + ten_to(30));
+  EXPECT_EQ(values(exact_point(q("0"), q("-4"), q("0"), q("-2"))), "0 2 0 1");
+  EXPECT_EQ(values(exact_point(q("3"), q("6"), q("9"), q("6"))), "1 2 3 2");
+  EXPECT_EQ(values(exact_point(q("0.5"), q("0"), q("0"), q("-0.75"))), "-2 0 0 3");
+}
+
 TEST(Exact_decimal, DoublesAndFloatsAreTakenAtTheirExactBinaryValue) {
   struct Case {
     double d;

@@ -39,18 +39,21 @@ void File_scanner_OFF::record(const Off_read_failure& why, bool bad) {
 // one character and a separator. Binary: four bytes a number, and every facet has its corner count,
 // at least three indices and its colour count.
 void File_scanner_OFF::check_counts_against_input() {
-  const std::streampos here = in_.tellg();
-  if (here == std::streampos(-1)) return;
-  in_.seekg(0, std::ios::end);
-  const std::streampos end = in_.tellg();
-  in_.clear(in_.rdstate() & ~std::ios::failbit);
-  in_.seekg(here);
-  if (in_.fail() || end == std::streampos(-1)) {
+  std::uint64_t rest = 0;
+  if (!in_.eof()) {  // at the end (a header without line end) nothing is left, and tellg would fail
+    const std::streampos here = in_.tellg();
+    if (here == std::streampos(-1)) return;
+    in_.seekg(0, std::ios::end);
+    const std::streampos end = in_.tellg();
     in_.clear(in_.rdstate() & ~std::ios::failbit);
-    return;
+    in_.seekg(here);
+    if (in_.fail() || end == std::streampos(-1)) {
+      in_.clear(in_.rdstate() & ~std::ios::failbit);
+      return;
+    }
+    rest = static_cast<std::uint64_t>(static_cast<std::streamoff>(end - here));
   }
   counts_checked_ = true;
-  const std::uint64_t rest = static_cast<std::uint64_t>(static_cast<std::streamoff>(end - here));
   const std::uint64_t coordinates = homogeneous ? 4 : 3;
   const std::uint64_t normal_values = normals ? coordinates : 0;
   const std::uint64_t v = static_cast<std::uint64_t>(vertex_count);

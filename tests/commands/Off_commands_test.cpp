@@ -343,6 +343,16 @@ TEST(Saveoff, LoadSaveLoadGivesTheSameDump) {
             std::string::npos);
 }
 
+// A facet whose corners do not lie in one plane is split, with one line saying so.
+TEST(Loadoff, NonPlanarFacetIsSplitWithOneLine) {
+  const std::string file = offio_fixture("not_planar.off");
+  const auto r = run({"loadoff", file, "valid", "0", "0", "size"});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.out, "Top of stack is valid.\n" + size_report(8, 13, 7, 2));
+  EXPECT_EQ(r.err, "Warning: loadoff file '" + file +
+                       "': 1 facet whose corners do not lie in one plane was split into triangles.\n");
+}
+
 // Rotated solids have coordinates no double holds exactly. Saved as the nearest doubles they come
 // back as a valid solid: facets that are no longer planar are split, with one line saying so, and
 // nothing else on the error stream.
@@ -376,6 +386,11 @@ TEST(Saveoff, EmptySetAndBoundariesRoundTrip) {
                    "Top: Number of edges    = 0\n"
                    "Top: Number of facets   = 0\n"
                    "Top: Number of volumes  = 1\n");
+  // Also without the last line end.
+  std::ofstream(empty, std::ios::trunc) << "OFF\n0 0 0";
+  r = run({"loadoff", empty, "size"});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.out, size_report(0, 0, 0, 1));
   for (const char* solid : {"cube.off", "cube_with_cavity.off"}) {
     SCOPED_TRACE(solid);
     const std::string of_solid = dir.file("solid.off"), of_boundary = dir.file("boundary.off");

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
 
 #include "kernel/Four_tuple.h"
 
@@ -135,24 +136,55 @@ Decimal_status read_exact_decimal(std::string_view t, Exact_rational& value) {
   if (i != n) return Decimal_status::not_a_number;
   if (std::labs(exponent) > max_decimal_exponent) return Decimal_status::exponent_too_large;
 
-  // The significant digits without leading and trailing zeros, and the power of ten they take.
-  std::string digits;
-  digits.reserve(frac_end - int_begin);
-  digits.append(t.substr(int_begin, int_end - int_begin));
-  digits.append(t.substr(frac_begin, frac_end - frac_begin));
-  long long scale = static_cast<long long>(exponent) - static_cast<long long>(frac_end - frac_begin);
-  const std::size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos) {
+  // The significant digits m without leading and trailing zeros, and the power of ten they take;
+  // up to 18 of them, and a power within 10^18, are machine integers.
+  const std::string_view integer_digits = t.substr(int_begin, int_end - int_begin);
+  const std::string_view fraction_digits = t.substr(frac_begin, frac_end - frac_begin);
+  long long scale = static_cast<long long>(exponent) - static_cast<long long>(fraction_digits.size());
+  unsigned long long m = 0;
+  std::size_t significant = 0, zeros = 0;  // zeros: after the last non-zero digit so far
+  for (std::string_view part : {integer_digits, fraction_digits})
+    for (char c : part) {
+      if (c == '0') {
+        if (significant > 0) ++zeros;
+        continue;
+      }
+      significant += zeros + 1;
+      if (significant <= fast_digits) {
+        for (; zeros > 0; --zeros) m *= 10;
+        m = m * 10 + static_cast<unsigned long long>(c - '0');
+      }
+      zeros = 0;
+    }
+  if (significant == 0) {
     value.numerator = Gmpz(0);
     value.denominator = Four_tuple::one();
     return Decimal_status::exact;
   }
-  std::size_t last = digits.size();
-  while (digits[last - 1] == '0') {
-    --last;
-    ++scale;
+  scale += static_cast<long long>(zeros);
+  const long long magnitude = scale < 0 ? -scale : scale;
+  if (significant + static_cast<std::size_t>(scale > 0 ? scale : 0) <= fast_digits &&
+      magnitude <= static_cast<long long>(fast_digits)) {
+    unsigned long long power = 1;
+    for (long long k = 0; k < magnitude; ++k) power *= 10;
+    if (scale >= 0) {
+      const long long num = static_cast<long long>(m * power);
+      value.numerator = Gmpz(negative ? -num : num);
+      value.denominator = Four_tuple::one();
+      return Decimal_status::exact;
+    }
+    const unsigned long long g = std::gcd(m, power);
+    const long long num = static_cast<long long>(m / g);
+    value.numerator = Gmpz(negative ? -num : num);
+    value.denominator = power == g ? Four_tuple::one() : Gmpz(static_cast<long long>(power / g));
+    return Decimal_status::exact;
   }
-  digits = digits.substr(first, last - first);
+  std::string digits;
+  digits.reserve(integer_digits.size() + fraction_digits.size());
+  digits.append(integer_digits);
+  digits.append(fraction_digits);
+  digits.erase(0, digits.find_first_not_of('0'));
+  digits.resize(digits.size() - zeros);
 
   Scratch_mpz num, den;
   mpz_set_str(num.z, digits.c_str(), 10);

@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 #include <cctype>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <istream>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/Exact_decimal.h"
 #include "kernel/Point_3.h"
 #include "surface/Modifier_base.h"
 #include "surface/Polyhedron_incremental_builder_3.h"
@@ -21,7 +21,6 @@ namespace VORM {
 
 namespace {
 
-constexpr long max_exponent = 400;
 constexpr std::size_t binary_header = 84;
 constexpr std::size_t binary_record = 50;
 
@@ -41,17 +40,11 @@ struct Corner_less {
 // The vertices and facets of the mesh as read, corners merged.
 class Mesh {
  public:
-  // Adds the corner (x, y, z) given as three fractions and returns its vertex index.
-  std::size_t corner(const Gmpz num[3], const Gmpz den[3]) {
-    // Over the common denominator: X_i = num_i · (W / den_i) with W the product of the
-    // denominators, then reduced by the gcd of all four.
-    Gmpz w = den[0] * den[1] * den[2];
-    Corner_key key{num[0] * den[1] * den[2], num[1] * den[0] * den[2], num[2] * den[0] * den[1], w};
-    Gmpz g = gcd(gcd(key[0], key[1]), gcd(key[2], key[3]));
-    if (g != 1)
-      for (Gmpz& c : key) c /= g;
-    const auto [it, inserted] = index_.try_emplace(key, points.size());
-    if (inserted) points.push_back(Point_3(key[0], key[1], key[2], key[3]));
+  // Adds the corner with the exact coordinates c and returns its vertex index.
+  std::size_t corner(const Exact_rational c[3]) {
+    const Point_3 p = exact_point(c[0], c[1], c[2]);  // lowest terms: equal corners, equal keys
+    const auto [it, inserted] = index_.try_emplace(Corner_key{p.hx(), p.hy(), p.hz(), p.hw()}, points.size());
+    if (inserted) points.push_back(p);
     return it->second;
   }
 
@@ -69,34 +62,6 @@ std::uint32_t little_endian_uint32(const unsigned char* b) {
          (std::uint32_t(b[3]) << 24);
 }
 
-// base^exponent.
-Gmpz power(unsigned long base, unsigned long exponent) {
-  mpz_t z;
-  mpz_init(z);
-  mpz_ui_pow_ui(z, base, exponent);
-  Gmpz result(z);
-  mpz_clear(z);
-  return result;
-}
-
-// The exact value of a finite float as numerator / denominator (a power of two).
-bool exact_float(float f, Gmpz& num, Gmpz& den) {
-  if (!std::isfinite(f)) return false;
-  int e = 0;
-  const double mantissa = std::frexp(static_cast<double>(f), &e);  // f = mantissa · 2^e
-  // 24 bits of mantissa make an integer m with f = m · 2^(e - 24).
-  num = Gmpz(static_cast<long>(std::ldexp(mantissa, 24)));
-  e -= 24;
-  const Gmpz scale = power(2, static_cast<unsigned long>(e < 0 ? -e : e));
-  if (e >= 0) {
-    num *= scale;
-    den = Gmpz(1);
-  } else {
-    den = scale;
-  }
-  return true;
-}
-
 bool read_binary(const std::string& bytes, Mesh& mesh) {
   const std::size_t n = little_endian_uint32(reinterpret_cast<const unsigned char*>(bytes.data()) + 80);
   mesh.facets.reserve(n);
@@ -107,12 +72,12 @@ bool read_binary(const std::string& bytes, Mesh& mesh) {
         reinterpret_cast<const unsigned char*>(bytes.data()) + binary_header + t * binary_record;
     std::vector<std::size_t> facet;
     for (int c = 0; c < 3; ++c) {
-      Gmpz num[3], den[3];
+      Exact_rational x[3];
       for (int k = 0; k < 3; ++k) {
         const float f = std::bit_cast<float>(little_endian_uint32(record + 12 + 12 * c + 4 * k));
-        if (!exact_float(f, num[k], den[k])) return false;
+        if (!exact_rational_of_double(static_cast<double>(f), x[k])) return false;
       }
-      facet.push_back(mesh.corner(num, den));
+      facet.push_back(mesh.corner(x));
     }
     mesh.facets.push_back(std::move(facet));
   }
@@ -168,10 +133,10 @@ bool read_ascii(const std::string& text, Mesh& mesh) {
     if (!tokens.keyword("outer") || !tokens.keyword("loop")) return false;
     std::vector<std::size_t> facet;
     while (tokens.keyword("vertex")) {
-      Gmpz num[3], den[3];
+      Exact_rational x[3];
       for (int k = 0; k < 3; ++k)
-        if (!read_stl_number(tokens.next(), num[k], den[k])) return false;
-      facet.push_back(mesh.corner(num, den));
+        if (read_exact_decimal(tokens.next(), x[k]) != Decimal_status::exact) return false;
+      facet.push_back(mesh.corner(x));
     }
     if (facet.size() < 3 || !tokens.keyword("endloop") || !tokens.keyword("endfacet")) return false;
     mesh.facets.push_back(std::move(facet));
@@ -208,48 +173,6 @@ class Build_mesh : public Modifier_base {
 };
 
 }  // namespace
-
-bool read_stl_number(std::string_view s, Gmpz& numerator, Gmpz& denominator) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  std::string digits;
-  long scale = 0;  // value = digits · 10^scale
-  std::size_t mantissa_digits = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') digits += s[i++], ++mantissa_digits;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') digits += s[i++], ++mantissa_digits, --scale;
-  }
-  if (mantissa_digits == 0) return false;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    bool negative_exponent = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative_exponent = s[i++] == '-';
-    long exponent = 0;
-    std::size_t exponent_digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-      exponent = exponent * 10 + (s[i++] - '0');
-      ++exponent_digits;
-      if (exponent > max_exponent) return false;
-    }
-    if (exponent_digits == 0) return false;
-    scale += negative_exponent ? -exponent : exponent;
-  }
-  if (i != s.size()) return false;
-  Gmpz value;
-  if (!Gmpz::from_string(digits, value)) return false;
-  const Gmpz factor = power(10, static_cast<unsigned long>(scale < 0 ? -scale : scale));
-  if (scale >= 0) {
-    numerator = value * factor;
-    denominator = Gmpz(1);
-  } else {
-    numerator = value;
-    denominator = factor;
-  }
-  if (negative) numerator = -numerator;
-  return true;
-}
 
 bool read_stl(std::istream& in, Polyhedron_3& P) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -8,24 +8,17 @@
 // value (a dyadic fraction), and a corner with an infinite or NaN coordinate refuses the file.
 // ASCII: "solid" <name>, then facets "facet normal nx ny nz outer loop vertex x y z ... endloop
 // endfacet", then "endsolid" <name>; keywords in any case; every coordinate is read exactly as a
-// decimal number (read_stl_number). Normals are skipped: the corners' order gives the orientation.
+// decimal number, like the numbers of OFF (kernel/Exact_decimal.h). Normals are skipped: the corners' order gives the orientation.
 //
 // Corners with equal coordinates become one vertex (compared exactly, in the order they first
 // appear), so the triangles join into a surface; the incremental builder then refuses anything
 // that is not a 2-manifold. The surface is left for the checks of the construction from a surface.
 
 #include <iosfwd>
-#include <string_view>
 
-#include "kernel/Gmpz.h"
 #include "surface/Polyhedron_3.h"
 
 namespace VORM {
-
-// The exact value numerator / denominator (denominator positive, not necessarily reduced) of one
-// ASCII STL number token: [+|-] digits [. digits] [(e|E) [+|-] digits], with at least one digit
-// before the exponent and an exponent of magnitude at most 400. False for anything else.
-bool read_stl_number(std::string_view token, Gmpz& numerator, Gmpz& denominator);
 
 // Reads the STL file on `in` (opened in binary mode) into the empty surface P. False, with P
 // empty, when the input is no STL (or holds no triangle) or its triangles are not a 2-manifold.

@@ -14,7 +14,6 @@
 #include <ostream>
 #include <string_view>
 
-#include "surface/Polyhedron_3.h"
 #include "tool/Polyhedron_stack.h"
 #include "tool/Timer.h"
 
@@ -79,8 +78,6 @@ class Command_interpreter {
   // boundary of the top, triangulated, as binary STL.
   int loadstl(const char* command);
   int savestl(const char* command);
-  // Pushes the solid bounded by P, or refuses the file (status 5) with the reason.
-  int push_solid(Polyhedron_3& P, const char* command, const char* format, const char* file);
   int simple(const char* command);
   int dump(const char* command);
   int trans(const char* command);

@@ -186,7 +186,8 @@ bool read_stl(std::istream& in, Polyhedron_3& P) {
     read = read_binary(bytes, mesh);
   else
     read = read_ascii(bytes, mesh);
-  if (!read || mesh.facets.empty()) return false;
+  if (!read) return false;
+  if (mesh.facets.empty()) return true;  // no triangle: the empty surface, around the empty set
   Build_mesh build(mesh);
   P.delegate(build);
   return build.ok;

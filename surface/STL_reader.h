@@ -21,7 +21,8 @@
 namespace VORM {
 
 // Reads the STL file on `in` (opened in binary mode) into the empty surface P. False, with P
-// empty, when the input is no STL (or holds no triangle) or its triangles are not a 2-manifold.
+// empty, when the input is no STL or its triangles are not a 2-manifold. A file without
+// triangles gives the empty surface, so the empty set can be saved and loaded again.
 bool read_stl(std::istream& in, Polyhedron_3& P);
 
 }  // namespace VORM

@@ -385,6 +385,11 @@ int Command_interpreter::savestl(const char*) {
          << std::endl;
     return 6;
   }
+  // Without facets the top is empty or all of space; all of space has no surface to write.
+  if (top.number_of_halffacets() == 0 && top.number_of_volumes() > 0 && top.snc().volumes_begin()->mark) {
+    err_ << "Error: savestl file '" << file << "': top cannot be written as a closed surface." << std::endl;
+    return 6;
+  }
   std::ofstream out(file, std::ios::binary);
   if (out.fail() || out.bad()) {
     err_ << "Error: savestl cannot create file '" << file << "'." << std::endl;

@@ -191,7 +191,6 @@ TEST(Stl_commands, RefusalsWithTheirStatusesAndMessages) {
   const std::string truncated = binary_stl({{0, 0, 0, 0, 1, 0, 1, 0, 0}}).substr(0, 100);
   const Case cases[] = {
       {"not STL", file("text.stl", "hello\n"), ""},
-      {"no triangle", file("empty.stl", "solid x\nendsolid x\n"), ""},
       {"hexadecimal number", file("hex.stl", ascii_stl({{"0x1 0 0", "0 1 0", "1 0 0"}})), ""},
       {"exponent beyond 400", file("huge.stl", ascii_stl({{"1e401 0 0", "0 1 0", "1 0 0"}})), ""},
       {"missing endsolid", file("open.stl", ascii_stl(tetrahedron).substr(0, 60)), ""},
@@ -239,6 +238,20 @@ TEST(Stl_commands, RefusalsWithTheirStatusesAndMessages) {
     EXPECT_EQ(full.exit_status, 5);
     EXPECT_EQ(full.err, "Error: savestl cannot write STL file '/dev/full' correctly.\n");
   }
+  // All of space has no boundary to write; the empty set has one without triangles and comes back.
+  const std::string none = dir.file("none.stl");
+  const Process_result space = run({"plane", "0", "0", "0", "0", "compl", "savestl", none});
+  EXPECT_EQ(space.exit_status, 6);
+  EXPECT_EQ(space.err, "Constructor not available for this Kernel\nError: savestl file '" + none +
+                           "': top cannot be written as a closed surface.\n");
+  EXPECT_FALSE(std::filesystem::exists(none));
+  const Process_result nothing = run({"plane", "0", "0", "0", "0", "savestl", none, "loadstl", none, "size", "volume"});
+  EXPECT_EQ(nothing.exit_status, 0) << nothing.err;
+  EXPECT_EQ(nothing.out, size_report(2, 0, 0, 0, 1) + "Volume of top = 0/1 (\u2248 0)\n");
+  EXPECT_EQ(contents(none).size(), 84u);
+  const Process_result ascii_empty = run({"loadstl", file("empty.stl", "solid x\nendsolid x\n"), "size"});
+  EXPECT_EQ(ascii_empty.out, size_report(1, 0, 0, 0, 1)) << ascii_empty.err;
+
   const Process_result empty = run({"savestl", "x.stl"});
   EXPECT_EQ(empty.exit_status, 2);
   EXPECT_EQ(empty.err, "Error: 'savestl' on empty stack.\n");

@@ -15,7 +15,7 @@
 
 #include "construction/Nef_from_surface.h"
 #include "snc/Nef_polyhedron_3.h"
-#include "support/Closed_surface.h"
+#include "tests/support/Closed_surface.h"
 #include "surface/Polyhedron_3.h"
 #include "surface/Polyhedron_scan_OFF.h"
 

@@ -56,34 +56,30 @@ std::vector<Item_box> facet_boxes(const SNC_structure& S, Item_box_maker& make) 
   return boxes;
 }
 
+// The first item of each twin pair in list order (item links are plain pointers, hence the cast).
+template <class H, class Range>
+std::vector<H> first_of_twins(const Range& items, std::size_t n) {
+  std::vector<H> first;
+  first.reserve(n / 2);
+  Identity_map<char> taken;
+  taken.reserve(n);
+  for (auto c : items) {
+    H x = const_cast<H>(c);
+    if (taken.contains(x) || x->twin == nullptr) continue;
+    taken.set(x->twin, 1);
+    first.push_back(x);
+  }
+  return first;
+}
+
 }  // namespace
 
 std::vector<SVertex_handle> edge_representatives(const SNC_structure& S) {
-  std::vector<SVertex_handle> edges;
-  edges.reserve(S.number_of_svertices() / 2);
-  Identity_map<char> taken;
-  taken.reserve(S.number_of_svertices());
-  for (SVertex_const_handle c : S.svertices()) {
-    SVertex_handle e = const_cast<SVertex_handle>(c);  // item links are plain pointers
-    if (taken.contains(e) || e->twin == nullptr) continue;
-    taken.set(e->twin, 1);
-    edges.push_back(e);
-  }
-  return edges;
+  return first_of_twins<SVertex_handle>(S.svertices(), S.number_of_svertices());
 }
 
 std::vector<Halffacet_handle> facet_representatives(const SNC_structure& S) {
-  std::vector<Halffacet_handle> facets;
-  facets.reserve(S.number_of_halffacets() / 2);
-  Identity_map<char> taken;
-  taken.reserve(S.number_of_halffacets());
-  for (Halffacet_const_handle c : S.halffacets()) {
-    Halffacet_handle f = const_cast<Halffacet_handle>(c);
-    if (taken.contains(f) || f->twin == nullptr) continue;
-    taken.set(f->twin, 1);
-    facets.push_back(f);
-  }
-  return facets;
+  return first_of_twins<Halffacet_handle>(S.halffacets(), S.number_of_halffacets());
 }
 
 std::vector<Crossing> find_crossings(const SNC_structure& first, const SNC_structure& second) {

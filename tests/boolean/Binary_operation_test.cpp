@@ -34,5 +34,15 @@ TEST(BinaryOperation, CubesInGeneralPosition) {
   }
 }
 
+// The members take the receiver as the first operand: a bar through the top of a cube.
+TEST(BinaryOperation, MembersTakeTheReceiverFirst) {
+  const Nef_polyhedron_3 A = box({0, 0, 0}, {4, 4, 4}), B = box({1, 1, 1}, {2, 2, 5});
+  EXPECT_EQ(counts(A.intersection(B).snc()), (Counts{8, 12, 6, 2}));
+  EXPECT_EQ(counts(A.join(B).snc()), (Counts{16, 24, 11, 2}));
+  EXPECT_EQ(counts(A.difference(B).snc()), (Counts{16, 24, 11, 2}));
+  EXPECT_EQ(counts(B.difference(A).snc()), (Counts{8, 12, 6, 2}));
+  EXPECT_EQ(counts(A.symmetric_difference(B).snc()), (Counts{20, 32, 17, 4}));
+}
+
 }  // namespace
 }  // namespace VORM

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -9,6 +10,7 @@
 #include "../offio/Offio_support.h"
 #include "Overlay_fixtures.h"
 #include "boolean/Reduce_map.h"
+#include "io/Nef3_reader.h"
 #include "sphere/Sphere_map_overlay.h"
 #include "sphere/Sphere_predicates.h"
 #include "support/Synthesised.h"
@@ -112,6 +114,21 @@ struct Catalogue {
     add("edge view 2", edge_view(S, {{1, 0, 0}, {-1, 0, 0}}));
     add("edge view 3", edge_view(S, {{1, 0, 0}, {0, 1, 0}, {-1, -1, 0}}));
     add("cone", cone_map(S, {{3, 1, 0}, {3, -1, 1}, {3, -1, -1}}));
+    // Two cones meeting at their first corner in the sweep of x > 0: the outside's boundary passes
+    // that corner twice.
+    // Two cones meeting at their first corner in the sweep of x > 0, made one map by an overlay:
+    // inside the big cone, the boundary of the outside of the pair passes that corner twice.
+    Vertex_handle lower = cone_map(S, {{3, 0, 1}, {3, -2, -1}, {3, -1, -1}});
+    Vertex_handle upper = cone_map(S, {{3, 0, 1}, {3, 1, -1}, {3, 2, -1}});
+    add("cone on y < 0", lower);
+    add("cone on y > 0", upper);
+    Vertex_handle pair = S.new_vertex(Point_3(), false);
+    Sphere_map_overlay O(S, pair);
+    O.overlay_maps(lower, upper);
+    O.assign_marks_table(OR);
+    reduce_map(S, pair);
+    add("two cones at one corner", pair);
+    add("big cone", cone_map(S, {{4, 0, 4}, {4, -8, -4}, {4, 8, -4}}));
     add("wide cone", cone_map(S, {{1, 0, 0}, {0, 1, 0}, {-1, 0, 1}, {0, -1, 0}}));
     // In the sweep of x > 0, the second point comes right after the first (inside the cone) and
     // has nothing below it.
@@ -133,6 +150,17 @@ struct Catalogue {
       int k = 0;
       for (Vertex_const_handle v : solids.back().snc().vertices())
         if (k++ < 6) add(std::string(name) + " vertex " + std::to_string(k), v);
+    }
+    // Vertices with loops, dangling edges and facets, isolated points.
+    for (const char* name : {"io/fixtures/vertex_in_facet.nef3", "io/fixtures/facet_with_hole.nef3",
+                             "commands/fixtures/cube_with_dangling_facet.nef3",
+                             "commands/fixtures/cube_isolated_vertex_and_edge.nef3"}) {
+      std::ifstream in(std::string(POLYSTACK_SOURCE_DIR) + "/tests/" + name);
+      solids.emplace_back();
+      EXPECT_TRUE(read_nef3(in, solids.back())) << name;
+      int k = 0;
+      for (Vertex_const_handle v : solids.back().snc().vertices())
+        if (k++ < 4 || N::has_shalfloop(v)) add(std::string(name) + " vertex " + std::to_string(k), v);
     }
     solids.push_back(boolean_test::cube_with_attached_parts());
     for (Vertex_const_handle v : solids.back().snc().vertices())

@@ -30,45 +30,58 @@ using N = SNC_navigation;
 
 inline Spherical_point sp(long x, long y, long z) { return Spherical_point(Gmpz(x), Gmpz(y), Gmpz(z)); }
 
-// ---- rotations -------------------------------------------------------------------------------
+// ---- orientation-preserving linear maps ------------------------------------------------------
+// x -> m x with det m > 0: great circles go to great circles and every side stays on its side.
+// A circle's normal goes with the cofactor matrix of m (det m times the inverse transpose).
 struct Rotation {
-  int m[3][3];
-  std::array<Gmpz, 3> apply(const Gmpz& x, const Gmpz& y, const Gmpz& z) const {
-    const Gmpz* in[3] = {&x, &y, &z};
+  long m[3][3];
+  long cofactor(int r, int c) const {
+    const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+    return m[r1][c1] * m[r2][c2] - m[r1][c2] * m[r2][c1];
+  }
+  long determinant() const { return m[0][0] * cofactor(0, 0) + m[0][1] * cofactor(0, 1) + m[0][2] * cofactor(0, 2); }
+  template <class F>
+  static std::array<Gmpz, 3> apply(F entry, const Gmpz& x, const Gmpz& y, const Gmpz& z) {
     std::array<Gmpz, 3> out;
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c)
-        if (m[r][c] != 0) out[r] = m[r][c] > 0 ? *in[c] : -*in[c];
+    for (int r = 0; r < 3; ++r) out[r] = Gmpz(entry(r, 0)) * x + Gmpz(entry(r, 1)) * y + Gmpz(entry(r, 2)) * z;
     return out;
   }
   Point_3 operator()(const Point_3& p) const {
     Spherical_point s(p);
-    auto a = apply(s.hx(), s.hy(), s.hz());
+    auto a = apply([this](int r, int c) { return m[r][c]; }, s.hx(), s.hy(), s.hz());
     return Point_3(a[0], a[1], a[2]);
   }
   Great_circle operator()(const Great_circle& c) const {
-    auto a = apply(c.a(), c.b(), c.c());
+    auto a = apply([this](int r, int k) { return cofactor(r, k); }, c.a(), c.b(), c.c());
     return Great_circle(a[0], a[1], a[2]);
   }
 };
 
-// The 24 rotations of the cube; the first is the identity.
+// The 24 rotations of the cube (signed permutation matrices of determinant 1); the first is the
+// identity.
 inline const std::vector<Rotation>& cube_rotations() {
   static const std::vector<Rotation> all = [] {
     std::vector<Rotation> r;
     const int perms[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
-    const int parity[6] = {1, -1, -1, 1, 1, -1};
     for (int p = 0; p < 6; ++p)
       for (int s = 0; s < 8; ++s) {
-        const int sign[3] = {(s & 1) ? -1 : 1, (s & 2) ? -1 : 1, (s & 4) ? -1 : 1};
-        if (parity[p] * sign[0] * sign[1] * sign[2] != 1) continue;
         Rotation q{};
-        for (int row = 0; row < 3; ++row) q.m[row][perms[p][row]] = sign[row];
-        r.push_back(q);
+        for (int row = 0; row < 3; ++row) q.m[row][perms[p][row]] = (s >> row) & 1 ? -1 : 1;
+        if (q.determinant() == 1) r.push_back(q);
       }
     return r;
   }();
   return all;
+}
+
+// A map with small random entries and positive determinant: carries maps into general position.
+inline Rotation random_linear_map(std::mt19937& rng) {
+  for (;;) {
+    Rotation q{};
+    for (auto& row : q.m)
+      for (long& x : row) x = static_cast<long>(rng() % 5) - 2;
+    if (q.determinant() > 0) return q;
+  }
 }
 
 // ---- copying a sphere map --------------------------------------------------------------------
@@ -241,24 +254,32 @@ inline Mark mark_at(Vertex_const_handle v, const Spherical_point& d) {
   return false;
 }
 
-// Directions worth probing in and around a map: its points, a point inside each edge (when its
-// ends are not antipodal), and the directions of the grid {-2..2}³.
+// Directions worth probing in and around a map: its points, and for each edge (whose ends are
+// not antipodal) a point inside it and one on either side of it. Any direction is a fair probe
+// for the oracle; these are the ones that meet every item of the map.
 inline void add_probes(Vertex_const_handle v, std::vector<Spherical_point>& probes) {
   for (SVertex_const_handle s : SNC_const_decorator::svertices_of(v)) probes.emplace_back(s->point);
   for (SHalfedge_const_handle e : SNC_const_decorator::shalfedges_of(v)) {
+    if (e->twin < e) continue;
     Spherical_point p(e->source->point), q(e->twin->source->point);
     if (p == q || p == q.antipode()) continue;
     // p and q of weight 1: their sum lies inside the short arc between them.
-    probes.emplace_back(p.hx() + q.hx(), p.hy() + q.hy(), p.hz() + q.hz());
+    const Gmpz m[3] = {p.hx() + q.hx(), p.hy() + q.hy(), p.hz() + q.hz()};
+    const Gmpz n[3] = {e->circle.a(), e->circle.b(), e->circle.c()};
+    probes.emplace_back(m[0], m[1], m[2]);
+    const Gmpz k(4);
+    probes.emplace_back(k * m[0] + n[0], k * m[1] + n[1], k * m[2] + n[2]);
+    probes.emplace_back(k * m[0] - n[0], k * m[1] - n[1], k * m[2] - n[2]);
   }
 }
 
+// The 26 directions of the grid {-1, 0, 1}³: the poles and the points on the coordinate circles.
 inline const std::vector<Spherical_point>& grid_probes() {
   static const std::vector<Spherical_point> all = [] {
     std::vector<Spherical_point> r;
-    for (long x = -2; x <= 2; ++x)
-      for (long y = -2; y <= 2; ++y)
-        for (long z = -2; z <= 2; ++z)
+    for (long x = -1; x <= 1; ++x)
+      for (long y = -1; y <= 1; ++y)
+        for (long z = -1; z <= 1; ++z)
           if (x != 0 || y != 0 || z != 0) r.push_back(sp(x, y, z));
     return r;
   }();

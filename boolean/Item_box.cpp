@@ -30,18 +30,22 @@ double above(double x) { return std::isnan(x) ? infinity : std::nextafter(x, inf
 }  // namespace
 
 Double_interval enclosing_interval(const Gmpz& z) {
+  if (mpz_sizeinbase(z.mpz(), 2) <= 53) {  // a double holds it exactly
+    const double d = mpz_get_d(z.mpz());
+    return Double_interval{d, d};
+  }
   return Double_interval{rounded(z, MPFR_RNDD), rounded(z, MPFR_RNDU)};
 }
 
 Double_interval enclosing_quotient(const Gmpz& n, const Gmpz& d) {
   Double_interval a = enclosing_interval(n);
+  if (d == 1) return a;  // the common weight: no division
   Double_interval b = enclosing_interval(d);
   if (d.sign() < 0) {  // n / d = (-n) / (-d)
     a = Double_interval{-a.upper, -a.lower};
     b = Double_interval{-b.upper, -b.lower};
   }
   // Now 0 < b.lower <= b.upper (|d| >= 1). An exact quotient lies between the extreme ratios.
-  if (b.lower == 1 && b.upper == 1) return a;  // the common weight 1: no division
   const double lower = a.lower >= 0 ? a.lower / b.upper : a.lower / b.lower;
   const double upper = a.upper >= 0 ? a.upper / b.lower : a.upper / b.upper;
   return Double_interval{below(lower), above(upper)};

@@ -111,13 +111,15 @@ Vertex_handle make_view_on_facet(SNC_structure& S, const Point_3& p, Halffacet_c
 
 Vertex_handle copy_vertex_view(SNC_structure& S, Vertex_const_handle x) {
   Vertex_handle v = S.new_vertex(x->point, x->mark);
+  // Maps from old to new items, sized for this sphere map.
+  const SNC_SM_decorator X(const_cast<Vertex_handle>(x));
   Identity_map<SVertex_handle> svertex;
   Identity_map<SHalfedge_handle> sedge;
   Identity_map<SFace_handle> sface;
   Identity_map<SHalfloop_handle> sloop;
-  svertex.reserve(512);
-  sedge.reserve(512);
-  sface.reserve(512);
+  svertex.reserve(X.number_of_svertices());
+  sedge.reserve(X.number_of_shalfedges());
+  sface.reserve(X.number_of_sfaces());
   auto mapped = [](auto& map, const void* old) { return old != nullptr ? *map.find(old) : nullptr; };
 
   for (SVertex_handle s : SNC_const_decorator::svertices_of(x))

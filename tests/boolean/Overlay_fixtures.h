@@ -20,12 +20,14 @@
 #include "snc/SNC_SM_decorator.h"
 #include "sphere/Great_arc.h"
 #include "sphere/Spherical_point.h"
+#include "support/Sphere_maps.h"
 
 namespace VORM {
 namespace overlay_test {
 
 using boolean_test::circle;
 using boolean_test::direction;
+using test_support::cone_map;
 using N = SNC_navigation;
 
 inline Spherical_point sp(long x, long y, long z) { return Spherical_point(Gmpz(x), Gmpz(y), Gmpz(z)); }
@@ -205,36 +207,6 @@ inline Vertex_handle edge_view(SNC_structure& S, const std::vector<std::array<lo
     x->sface = y->sface = f;
     S.store_sm_boundary_entry(x, f);
   }
-  return v;
-}
-
-// A convex cone over the directions `corners` (counterclockwise seen from outside, so that each
-// arc has the cone on its left), its inside marked and its outside not.
-inline Vertex_handle cone_map(SNC_structure& S, const std::vector<std::array<long, 3>>& corners) {
-  Vertex_handle v = S.new_vertex(Point_3(), false);
-  std::vector<SVertex_handle> s;
-  for (const auto& c : corners) s.push_back(S.new_svertex(v, direction(c[0], c[1], c[2]), true));
-  SFace_handle inside = S.new_sface(v), outside = S.new_sface(v);
-  inside->mark = true;
-  const std::size_t n = corners.size();
-  std::vector<SHalfedge_handle> e;
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto& p = corners[i];
-    const auto& q = corners[(i + 1) % n];
-    SHalfedge_handle x = S.new_shalfedge_pair(v);
-    test_support::detail::set_pair(
-        x, s[i], s[(i + 1) % n],
-        circle(p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]), true);
-    x->sface = inside;
-    x->twin->sface = outside;
-    e.push_back(x);
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    test_support::detail::link(e[i], e[(i + 1) % n]);
-    test_support::detail::link(e[(i + 1) % n]->twin, e[i]->twin);
-  }
-  S.store_sm_boundary_entry(e[0], inside);
-  S.store_sm_boundary_entry(e[0]->twin, outside);
   return v;
 }
 

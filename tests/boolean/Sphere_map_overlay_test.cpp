@@ -104,9 +104,12 @@ struct Catalogue {
   Catalogue() {
     add("unmarked sface", one_sface(S, false));
     add("marked sface", one_sface(S, true));
+    // On the equator of the two sweeps: both halves start at the pole with only the boundary arcs.
     add("loop z=0", loop_map(S, circle(0, 0, 1), true, true, false));
     add("loop (1,2,3)", loop_map(S, circle(1, 2, 3), true, false, false));
+    // Its points where other arcs cross it take its mark, not that of the faces beside it.
     add("loop (0,1,1)", loop_map(S, circle(0, 1, 1), false, true, false));
+    // The point arc at (1, 0, 0) is given the circle z = 0, the equator of the two sweeps.
     add("point", points_map(S, {direction(1, 0, 0)}, true, false));
     add("antipodal points", points_map(S, {direction(0, 0, 1), direction(0, 0, -1)}, true, false));
     add("points at a pole", points_map(S, {direction(0, -1, 0), direction(1, 2, -3)}, false, true));

@@ -112,7 +112,9 @@ void make_faces(Overlay_state& st, int h) {
     // Follow the holes below until a cycle whose face is known, then link the chain into it.
     chain.clear();
     int j = static_cast<int>(k);
-    while (!cycles[j].resolved) {
+    // Each step goes to a cycle whose first point comes earlier, so a chain never returns; the
+    // bound only keeps a broken input from looping.
+    while (!cycles[j].resolved && chain.size() < cycles.size()) {
       chain.push_back(j);
       SHalfedge_handle below = st.record(N::target(cycles[j].min_edge)).below;
       if (below == nullptr) break;

@@ -33,7 +33,7 @@ void add_arc(std::vector<Arc>& arcs, const Great_arc& a, int input, Support orig
   arcs.push_back(r);
 }
 
-// The item of an input under a direction, as a Support (an sface gives none).
+// The item of an input map that holds a direction; exactly one handle is set.
 struct Located {
   SFace_const_handle sface = nullptr;
   SVertex_const_handle svertex = nullptr;
@@ -42,11 +42,10 @@ struct Located {
 };
 
 Located locate(Vertex_const_handle v, const Spherical_point& d) {
-  Object_handle o = locate_direction(v, d);
+  const Object_handle o = locate_direction(v, d);
   Located r;
-  if (try_extract(r.sface, o) || try_extract(r.svertex, o) || try_extract(r.shalfedge, o) ||
-      try_extract(r.shalfloop, o))
-    return r;
+  if (!try_extract(r.sface, o) && !try_extract(r.svertex, o) && !try_extract(r.shalfedge, o))
+    try_extract(r.shalfloop, o);
   return r;
 }
 
@@ -66,8 +65,8 @@ bool leaves_between(const Great_circle& u, const Great_circle& v, const Great_ci
   return ux > 0;              // opposite departures: the half turn counterclockwise after u
 }
 
-// The mark of input face that the circle c enters when it leaves the svertex s (with an edge
-// exactly along c, the face on its right).
+// The mark of the face of s's map that the circle c enters when it leaves the svertex s (with an
+// edge exactly along c, the face on that edge's right).
 Mark mark_along(SVertex_const_handle s, const Great_circle& c) {
   for (SHalfedge_const_handle r : SNC_navigation::out_sedges(s))
     if (r->circle == c) return r->twin->sface->mark;

@@ -20,12 +20,14 @@
 #include "snc/SNC_SM_decorator.h"
 #include "sphere/Great_arc.h"
 #include "sphere/Spherical_point.h"
+#include "support/Sphere_maps.h"
 
 namespace VORM {
 namespace overlay_test {
 
 using boolean_test::circle;
 using boolean_test::direction;
+using test_support::cone_map;
 using N = SNC_navigation;
 
 inline Spherical_point sp(long x, long y, long z) { return Spherical_point(Gmpz(x), Gmpz(y), Gmpz(z)); }
@@ -90,18 +92,25 @@ inline Rotation random_linear_map(std::mt19937& rng) {
 inline Vertex_handle copy_map(SNC_structure& S, Vertex_const_handle v, const Rotation& R,
                               std::mt19937* rng = nullptr) {
   auto mark = [rng](Mark m) { return rng != nullptr ? ((*rng)() & 1) != 0 : m; };
+  // v's runs are read before anything is added: v may be the last vertex of S.
+  std::vector<SVertex_const_handle> svertices;
+  std::vector<SHalfedge_const_handle> sedges;
+  std::vector<SFace_const_handle> sfaces;
+  for (SVertex_const_handle s : SNC_const_decorator::svertices_of(v)) svertices.push_back(s);
+  for (SHalfedge_const_handle e : SNC_const_decorator::shalfedges_of(v)) sedges.push_back(e);
+  for (SFace_const_handle f : SNC_const_decorator::sfaces_of(v)) sfaces.push_back(f);
   Vertex_handle w = S.new_vertex(Point_3(), mark(v->mark));
   SNC_SM_decorator D(w);
   std::map<const void*, void*> to;
-  for (SVertex_const_handle s : SNC_const_decorator::svertices_of(v)) to[s] = D.new_svertex(R(s->point), mark(s->mark));
-  for (SHalfedge_const_handle e : SNC_const_decorator::shalfedges_of(v)) {
+  for (SVertex_const_handle s : svertices) to[s] = D.new_svertex(R(s->point), mark(s->mark));
+  for (SHalfedge_const_handle e : sedges) {
     if (to.count(e) != 0) continue;
     SHalfedge_handle x = D.new_shalfedge_pair();
     to[e] = x;
     to[e->twin] = x->twin;
     x->mark = x->twin->mark = mark(e->mark);
   }
-  for (SFace_const_handle f : SNC_const_decorator::sfaces_of(v)) {
+  for (SFace_const_handle f : sfaces) {
     SFace_handle g = D.new_sface();
     g->mark = mark(f->mark);
     to[f] = g;
@@ -117,12 +126,12 @@ inline Vertex_handle copy_map(SNC_structure& S, Vertex_const_handle v, const Rot
       x->sface = static_cast<SFace_handle>(to.at(o->sface));
     }
   }
-  for (SVertex_const_handle s : SNC_const_decorator::svertices_of(v)) {
+  for (SVertex_const_handle s : svertices) {
     auto* t = static_cast<SVertex_handle>(to.at(s));
     t->out_sedge = s->out_sedge != nullptr ? static_cast<SHalfedge_handle>(to.at(s->out_sedge)) : nullptr;
     t->sface = s->sface != nullptr ? static_cast<SFace_handle>(to.at(s->sface)) : nullptr;
   }
-  for (SHalfedge_const_handle e : SNC_const_decorator::shalfedges_of(v)) {
+  for (SHalfedge_const_handle e : sedges) {
     auto* x = static_cast<SHalfedge_handle>(to.at(e));
     x->source = static_cast<SVertex_handle>(to.at(e->source));
     x->snext = static_cast<SHalfedge_handle>(to.at(e->snext));
@@ -130,7 +139,7 @@ inline Vertex_handle copy_map(SNC_structure& S, Vertex_const_handle v, const Rot
     x->sface = static_cast<SFace_handle>(to.at(e->sface));
     x->circle = R(e->circle);
   }
-  for (SFace_const_handle f : SNC_const_decorator::sfaces_of(v)) {
+  for (SFace_const_handle f : sfaces) {
     auto* g = static_cast<SFace_handle>(to.at(f));
     for (const Object_handle& o : f->cycle_entries) {
       if (SHalfedge_handle e = N::as_shalfedge(o))
@@ -208,33 +217,30 @@ inline Vertex_handle edge_view(SNC_structure& S, const std::vector<std::array<lo
   return v;
 }
 
-// A convex cone over the directions `corners` (counterclockwise seen from outside, so that each
-// arc has the cone on its left), its inside marked and its outside not.
-inline Vertex_handle cone_map(SNC_structure& S, const std::vector<std::array<long, 3>>& corners) {
+// The circle z = 0 cut at the directions `points` (counterclockwise about +z) into edges, all
+// marked, with the marked face above: consecutive points more than a half circle apart make an
+// edge longer than a half circle.
+inline Vertex_handle ring_map(SNC_structure& S, const std::vector<std::array<long, 2>>& points) {
   Vertex_handle v = S.new_vertex(Point_3(), false);
   std::vector<SVertex_handle> s;
-  for (const auto& c : corners) s.push_back(S.new_svertex(v, direction(c[0], c[1], c[2]), true));
-  SFace_handle inside = S.new_sface(v), outside = S.new_sface(v);
-  inside->mark = true;
-  const std::size_t n = corners.size();
+  for (const auto& p : points) s.push_back(S.new_svertex(v, direction(p[0], p[1], 0), true));
+  SFace_handle upper = S.new_sface(v), lower = S.new_sface(v);
+  upper->mark = true;
+  const std::size_t n = points.size();
   std::vector<SHalfedge_handle> e;
   for (std::size_t i = 0; i < n; ++i) {
-    const auto& p = corners[i];
-    const auto& q = corners[(i + 1) % n];
     SHalfedge_handle x = S.new_shalfedge_pair(v);
-    test_support::detail::set_pair(
-        x, s[i], s[(i + 1) % n],
-        circle(p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]), true);
-    x->sface = inside;
-    x->twin->sface = outside;
+    test_support::detail::set_pair(x, s[i], s[(i + 1) % n], circle(0, 0, 1), true);
+    x->sface = upper;
+    x->twin->sface = lower;
     e.push_back(x);
   }
   for (std::size_t i = 0; i < n; ++i) {
     test_support::detail::link(e[i], e[(i + 1) % n]);
     test_support::detail::link(e[(i + 1) % n]->twin, e[i]->twin);
   }
-  S.store_sm_boundary_entry(e[0], inside);
-  S.store_sm_boundary_entry(e[0]->twin, outside);
+  S.store_sm_boundary_entry(e[0], upper);
+  S.store_sm_boundary_entry(e[0]->twin, lower);
   return v;
 }
 

@@ -104,9 +104,12 @@ struct Catalogue {
   Catalogue() {
     add("unmarked sface", one_sface(S, false));
     add("marked sface", one_sface(S, true));
+    // On the equator of the two sweeps: both halves start at the pole with only the boundary arcs.
     add("loop z=0", loop_map(S, circle(0, 0, 1), true, true, false));
     add("loop (1,2,3)", loop_map(S, circle(1, 2, 3), true, false, false));
+    // Its points where other arcs cross it take its mark, not that of the faces beside it.
     add("loop (0,1,1)", loop_map(S, circle(0, 1, 1), false, true, false));
+    // The point arc at (1, 0, 0) is given the circle z = 0, the equator of the two sweeps.
     add("point", points_map(S, {direction(1, 0, 0)}, true, false));
     add("antipodal points", points_map(S, {direction(0, 0, 1), direction(0, 0, -1)}, true, false));
     add("points at a pole", points_map(S, {direction(0, -1, 0), direction(1, 2, -3)}, false, true));
@@ -137,6 +140,8 @@ struct Catalogue {
     for (long y = -2; y <= 2; ++y)
       for (long z = -2; z <= 2; ++z) grid.push_back(direction(4, y, z));
     add("points in x > 0", points_map(S, grid, true, false));
+    add("ring with a long edge", ring_map(S, {{1, 0}, {0, 1}}));
+    add("ring with a long edge through a pole", ring_map(S, {{1, 1}, {-1, 2}, {-3, 1}}));
     for (int k = 1; k <= 4; ++k) {
       boolean_test::Circle_marks m;
       m.svertices.assign(k, true);
@@ -320,6 +325,9 @@ TEST(SphereMapOverlay, SweepsOneHalfSphereWhenTheArcsAllowIt) {
       {"a closed edge on the equator", boolean_test::add_circle_map(S, closed).v, one_sface(S, false), 2,
        {sp(0, -1, 0), sp(1, 0, 0), sp(-1, 0, 0), sp(0, 1, 0)}},
       {"a loop", loop_map(S, circle(1, 2, 3), true, false, true), one_sface(S, false), 2, {}},
+      {"half circles from pole to pole of the sweep",
+       copy_map(S, edge_view(S, {{1, 0, 0}, {0, 1, 0}, {-1, -1, 0}}), Rotation{{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}}),
+       one_sface(S, true), 2, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

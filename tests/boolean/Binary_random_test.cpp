@@ -121,6 +121,7 @@ TEST(BinaryRandom, UnionsOfBoxesAndTetrahedraOnASmallGrid) {
       if (!r->is_simple_solid() || !integer_vertices(*r)) continue;
       Polyhedron_3 P;
       r->to_polyhedral_surface(P);
+      if (P.size_of_facets() == 0) continue;  // empty, or no closed surface describes it: saveoff refuses
       std::stringstream off;
       off << P;
       Polyhedron_3 Q;

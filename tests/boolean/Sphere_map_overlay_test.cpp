@@ -107,6 +107,18 @@ struct Catalogue {
     // On the equator of the two sweeps: both halves start at the pole with only the boundary arcs.
     add("loop z=0", loop_map(S, circle(0, 0, 1), true, true, false));
     add("loop (1,2,3)", loop_map(S, circle(1, 2, 3), true, false, false));
+    {
+      // An edge through a facet: a point on either side of the facet's loop.
+      Vertex_handle v = loop_map(S, circle(1, 1, 0), false, true, false);
+      SFace_handle sides[2] = {v->sfs, v->sfe};
+      const Point_3 at[2] = {direction(1, 2, 3), direction(-1, -2, -3)};
+      for (int k = 0; k < 2; ++k) {
+        SVertex_handle s = S.new_svertex(v, at[k], k == 0);
+        s->sface = sides[k];
+        S.store_sm_boundary_entry(s, sides[k]);
+      }
+      add("loop with a point on either side", v);
+    }
     // Its points where other arcs cross it take its mark, not that of the faces beside it.
     add("loop (0,1,1)", loop_map(S, circle(0, 1, 1), false, true, false));
     // The point arc at (1, 0, 0) is given the circle z = 0, the equator of the two sweeps.

@@ -1,3 +1,5 @@
+#include "sphere/Sphere_map_overlay.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,7 +13,6 @@
 #include "Overlay_fixtures.h"
 #include "boolean/Reduce_map.h"
 #include "io/Nef3_reader.h"
-#include "sphere/Sphere_map_overlay.h"
 #include "sphere/Sphere_predicates.h"
 #include "support/Synthesised.h"
 
@@ -147,7 +148,8 @@ struct Catalogue {
     add("wide cone", cone_map(S, {{1, 0, 0}, {0, 1, 0}, {-1, 0, 1}, {0, -1, 0}}));
     // In the sweep of x > 0, the second point comes right after the first (inside the cone) and
     // has nothing below it.
-    add("points by the cone", points_map(S, {direction(12, 0, 1), direction(12, -8, 0)}, true, false));
+    add("points by the cone",
+        points_map(S, {direction(12, 0, 1), direction(12, -8, 0)}, true, false));
     std::vector<Point_3> grid;
     for (long y = -2; y <= 2; ++y)
       for (long z = -2; z <= 2; ++z) grid.push_back(direction(4, y, z));
@@ -177,7 +179,8 @@ struct Catalogue {
       EXPECT_TRUE(read_nef3(in, solids.back())) << name;
       int k = 0;
       for (Vertex_const_handle v : solids.back().snc().vertices())
-        if (k++ < 4 || N::has_shalfloop(v)) add(std::string(name) + " vertex " + std::to_string(k), v);
+        if (k++ < 4 || N::has_shalfloop(v))
+          add(std::string(name) + " vertex " + std::to_string(k), v);
     }
     solids.push_back(boolean_test::cube_with_attached_parts());
     for (Vertex_const_handle v : solids.back().snc().vertices())
@@ -200,7 +203,8 @@ TEST(SphereMapOverlay, IdenticalMapsGiveEqualPairsAndKeepTheirMarks) {
     O.overlay_maps(m, m);
     SNC_SM_decorator D(v);
     for (SVertex_handle s : D.svertices()) EXPECT_EQ(O.mark_pair(s)[0], O.mark_pair(s)[1]) << name;
-    for (SHalfedge_handle e : D.shalfedges()) EXPECT_EQ(O.mark_pair(e)[0], O.mark_pair(e)[1]) << name;
+    for (SHalfedge_handle e : D.shalfedges())
+      EXPECT_EQ(O.mark_pair(e)[0], O.mark_pair(e)[1]) << name;
     for (SFace_handle f : D.sfaces()) EXPECT_EQ(O.mark_pair(f)[0], O.mark_pair(f)[1]) << name;
   }
   for (auto& [name, m] : cat.maps) {
@@ -216,7 +220,7 @@ class OverlayOfCatalogueMap : public testing::TestWithParam<int> {};
 
 TEST_P(OverlayOfCatalogueMap, WithEveryMapUnderEveryOperation) {
   Catalogue& cat = catalogue();
-  const bool (*tables[4])[2] = {AND, OR, XOR, DIFF};
+  const bool(*tables[4])[2] = {AND, OR, XOR, DIFF};
   const std::size_t i = static_cast<std::size_t>(GetParam());
   for (std::size_t j = 0; j < cat.maps.size(); ++j) {
     SNC_structure S;
@@ -249,8 +253,9 @@ TEST_P(RandomOverlays, MatchTheOracle) {
     bool table[2][2];
     for (auto& row : table)
       for (bool& x : row) x = rng() & 1;
-    expect_overlay(S, a, b, table,
-                   "round " + std::to_string(round) + ": " + cat.maps[i].first + " with " + cat.maps[j].first);
+    expect_overlay(
+        S, a, b, table,
+        "round " + std::to_string(round) + ": " + cat.maps[i].first + " with " + cat.maps[j].first);
     if (HasFailure()) return;
   }
 }
@@ -310,7 +315,8 @@ TEST(SphereMapOverlay, ItemsTakeTheMarksOfTheInputItemsUnderThem) {
     EXPECT_EQ(O.mark_pair(e)[0], m.edges[k]);
     EXPECT_TRUE(O.mark_pair(e)[1]);
   }
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(O.mark_pair(svertex_at(w, ring_points[k]))[0], m.svertices[k]);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(O.mark_pair(svertex_at(w, ring_points[k]))[0], m.svertices[k]);
 }
 
 // The half-spheres swept: one when every arc lies in a closed half-sphere that no arc runs along
@@ -330,16 +336,28 @@ TEST(SphereMapOverlay, SweepsOneHalfSphereWhenTheArcsAllowIt) {
   };
   const Case cases[] = {
       {"two single sfaces", one_sface(S, true), one_sface(S, false), 1, {}},
-      {"cone and points inside x > 0", cone_map(S, {{3, 1, 0}, {3, -1, 1}, {3, -1, -1}}),
-       points_map(S, {direction(5, 0, 0)}, true, true), 1, {}},
-      {"cone and a point on x = 0, which blocks x > 0", cone_map(S, {{3, 1, 0}, {3, -1, 1}, {3, -1, -1}}),
-       points_map(S, {direction(0, 1, 0)}, true, true), 2, {}},
-      {"a closed edge on the equator", boolean_test::add_circle_map(S, closed).v, one_sface(S, false), 2,
+      {"cone and points inside x > 0",
+       cone_map(S, {{3, 1, 0}, {3, -1, 1}, {3, -1, -1}}),
+       points_map(S, {direction(5, 0, 0)}, true, true),
+       1,
+       {}},
+      {"cone and a point on x = 0, which blocks x > 0",
+       cone_map(S, {{3, 1, 0}, {3, -1, 1}, {3, -1, -1}}),
+       points_map(S, {direction(0, 1, 0)}, true, true),
+       2,
+       {}},
+      {"a closed edge on the equator",
+       boolean_test::add_circle_map(S, closed).v,
+       one_sface(S, false),
+       2,
        {sp(0, -1, 0), sp(1, 0, 0), sp(-1, 0, 0), sp(0, 1, 0)}},
       {"a loop", loop_map(S, circle(1, 2, 3), true, false, true), one_sface(S, false), 2, {}},
       {"half circles from pole to pole of the sweep",
-       copy_map(S, edge_view(S, {{1, 0, 0}, {0, 1, 0}, {-1, -1, 0}}), Rotation{{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}}),
-       one_sface(S, true), 2, {}},
+       copy_map(S, edge_view(S, {{1, 0, 0}, {0, 1, 0}, {-1, -1, 0}}),
+                Rotation{{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}}),
+       one_sface(S, true),
+       2,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -376,8 +394,9 @@ TEST(SphereMapOverlay, DroppedOverlayReleasesItsRecords) {
   for (SFace_handle f : D.sfaces()) EXPECT_EQ(f->info, nullptr);
 }
 
-// A complex rebuilt from overlays of its own vertices' maps (with themselves, or with a single sface
-// that leaves them unchanged) passes the structure check after synthesis and is the same complex.
+// A complex rebuilt from overlays of its own vertices' maps (with themselves, or with a single
+// sface that leaves them unchanged) passes the structure check after synthesis and is the same
+// complex.
 TEST(SphereMapOverlay, ComplexesRebuiltFromOverlaidVertexMapsAreValidAndUnchanged) {
   Catalogue& cat = catalogue();
   Vertex_handle nothing = new_standalone_vertex(Point_3(), false);

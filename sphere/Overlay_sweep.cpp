@@ -126,7 +126,8 @@ void Half_sphere_sweep::process_event(std::size_t& next) {
   Svertex_record& rv = st_.record(v);
 
   // Arcs through p end their current edge here (arcs on one circle share it); those that go on
-  // are inserted again.
+  // are inserted again. Every one of them, ending or passing, supports the new svertex: p lies in
+  // its input item.
   incoming_.clear();
   kept_.clear();
   auto first = line_.lower_bound(At_event{});

@@ -130,8 +130,6 @@ struct Catalogue {
     add("edge view 2", edge_view(S, {{1, 0, 0}, {-1, 0, 0}}));
     add("edge view 3", edge_view(S, {{1, 0, 0}, {0, 1, 0}, {-1, -1, 0}}));
     add("cone", cone_map(S, {{3, 1, 0}, {3, -1, 1}, {3, -1, -1}}));
-    // Two cones meeting at their first corner in the sweep of x > 0: the outside's boundary passes
-    // that corner twice.
     // Two cones meeting at their first corner in the sweep of x > 0, made one map by an overlay:
     // inside the big cone, the boundary of the outside of the pair passes that corner twice.
     Vertex_handle lower = cone_map(S, {{3, 0, 1}, {3, -2, -1}, {3, -1, -1}});

@@ -260,6 +260,38 @@ TEST_P(RandomOverlays, MatchTheOracle) {
 
 INSTANTIATE_TEST_SUITE_P(SphereMapOverlay, RandomOverlays, testing::Range(1, 9));
 
+// Chains in which each reduced result is overlaid again with another random map: inputs with
+// many crossings, loops made by reduce_map, and marks of every combination.
+class OverlayChains : public testing::TestWithParam<int> {};
+
+TEST_P(OverlayChains, MatchTheOracle) {
+  Catalogue& cat = catalogue();
+  const auto& rotations = cube_rotations();
+  std::mt19937 rng(static_cast<unsigned>(GetParam()));
+  // Odd chains stay axis-parallel, even ones go to general position.
+  auto turn = [&](int chain) {
+    return chain % 2 == 1 ? rotations[rng() % rotations.size()] : random_linear_map(rng);
+  };
+  for (int chain = 0; chain < 25; ++chain) {
+    SNC_structure S;
+    std::size_t i = rng() % cat.maps.size();
+    Vertex_handle a = copy_map(S, cat.maps[i].second, turn(chain), &rng);
+    std::string what = cat.maps[i].first;
+    for (int step = 0; step < 4; ++step) {
+      const std::size_t j = rng() % cat.maps.size();
+      Vertex_handle b = copy_map(S, cat.maps[j].second, turn(chain), &rng);
+      bool table[2][2];
+      for (auto& row : table)
+        for (bool& x : row) x = rng() & 1;
+      what += " with " + cat.maps[j].first;
+      a = expect_overlay(S, a, b, table, "chain " + std::to_string(chain) + ": " + what);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SphereMapOverlay, OverlayChains, testing::Range(1, 5));
+
 // The result svertex at direction d, or null.
 SVertex_handle svertex_at(Vertex_handle v, const Spherical_point& d) {
   for (SVertex_handle s : SNC_SM_decorator(v).svertices())

@@ -48,15 +48,22 @@ void run(benchmark::State& state, double turn) {
     reduce_map(S, v);
     benchmark::DoNotOptimize(S.number_of_sfaces());
   }
-  state.counters["edges"] = benchmark::Counter(static_cast<double>(items) / 2, benchmark::Counter::kAvgIterations);
+  state.counters["edges"] =
+      benchmark::Counter(static_cast<double>(items) / 2, benchmark::Counter::kAvgIterations);
   state.SetComplexityN(n);
 }
 
 void BM_overlay_crossing_cones(benchmark::State& state) { run(state, 0.5); }
 void BM_overlay_shared_cones(benchmark::State& state) { run(state, 0); }
 
-BENCHMARK(BM_overlay_crossing_cones)->RangeMultiplier(4)->Range(16, 4096)->Complexity(benchmark::oNLogN);
-BENCHMARK(BM_overlay_shared_cones)->RangeMultiplier(4)->Range(16, 4096)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_overlay_crossing_cones)
+    ->RangeMultiplier(4)
+    ->Range(16, 4096)
+    ->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_overlay_shared_cones)
+    ->RangeMultiplier(4)
+    ->Range(16, 4096)
+    ->Complexity(benchmark::oNLogN);
 
 }  // namespace
 

@@ -69,7 +69,8 @@ void make_faces(Overlay_state& st, int h) {
         first = false;
         continue;
       }
-      const int o = sweep_order(point_of(N::target(x)), point_of(N::target(c.min_edge)), axis, side);
+      const int o =
+          sweep_order(point_of(N::target(x)), point_of(N::target(c.min_edge)), axis, side);
       // Among visits of the first point, one that does not turn left shows a hole.
       if (o < 0 || (o == 0 && half_sphere_turn(point_of(x->source), point_of(N::target(x)),
                                                point_of(N::target(n)), st.half[h]) <= 0))

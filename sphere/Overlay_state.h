@@ -47,7 +47,7 @@ struct Arc {
   Great_arc arc;
   int input = -1;
   Support origin;
-  int index = 0;                     // fixed tie order among arcs on one circle
+  int index = 0;                    // fixed tie order among arcs on one circle
   SHalfedge_handle edge = nullptr;  // the current result edge (forward half) during the sweep
   bool is_degenerate() const { return arc.is_degenerate(); }
 };
@@ -63,8 +63,8 @@ struct Edge_record {
   Mark_pair mark;
   Mark_pair left[2];  // the face pair left of the forward half [0] and of its twin [1]
   Support support[2];
-  int cycle[2] = {-1, -1};                  // face cycle numbers of the two halves
-  SHalfedge_handle replacement = nullptr;   // merge: the positive edge taking this twin's place
+  int cycle[2] = {-1, -1};                 // face cycle numbers of the two halves
+  SHalfedge_handle replacement = nullptr;  // merge: the positive edge taking this twin's place
   int side(SHalfedge_const_handle e) const { return e == forward ? 0 : 1; }
 };
 
@@ -86,7 +86,6 @@ struct Overlay_state {
 
   // Step results.
   std::vector<Arc> input_arcs;
-  int choice = -1;  // 0..5: one half-sphere; -1: both halves of the z axis
   int halves = 0;
   Half_sphere half[2];
   bool pole[2][2] = {{false, false}, {false, false}};  // [input][half]

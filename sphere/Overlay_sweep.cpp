@@ -21,7 +21,11 @@ namespace {
 class Half_sphere_sweep {
  public:
   Half_sphere_sweep(Overlay_state& st, int h)
-      : st_(st), h_(h), axis_(st.half[h].axis), side_(st.half[h].side), line_(Line_less{this}, &st.pool) {}
+      : st_(st),
+        h_(h),
+        axis_(st.half[h].axis),
+        side_(st.half[h].side),
+        line_(Line_less{this}, &st.pool) {}
 
   void run();
 
@@ -52,10 +56,12 @@ class Half_sphere_sweep {
 
   void push_event(const Spherical_point& q) {
     events_.push_back(q);
-    std::push_heap(events_.begin(), events_.end(), [this](const auto& a, const auto& b) { return later(a, b); });
+    std::push_heap(events_.begin(), events_.end(),
+                   [this](const auto& a, const auto& b) { return later(a, b); });
   }
   void pop_event() {
-    std::pop_heap(events_.begin(), events_.end(), [this](const auto& a, const auto& b) { return later(a, b); });
+    std::pop_heap(events_.begin(), events_.end(),
+                  [this](const auto& a, const auto& b) { return later(a, b); });
     events_.pop_back();
   }
 
@@ -104,8 +110,8 @@ void Half_sphere_sweep::run() {
     if (!a.is_degenerate()) push_event(a.arc.target());
   std::size_t next = 0;
   while (next < arcs.size() || !events_.empty()) {
-    if (next < arcs.size() &&
-        (events_.empty() || sweep_order(arcs[next].arc.source(), events_.front(), axis_, side_) <= 0))
+    if (next < arcs.size() && (events_.empty() || sweep_order(arcs[next].arc.source(),
+                                                              events_.front(), axis_, side_) <= 0))
       p_ = arcs[next].arc.source();
     else
       p_ = events_.front();
@@ -120,7 +126,8 @@ void Half_sphere_sweep::process_event(std::size_t& next) {
   Svertex_record& rv = st_.record(v);
 
   // Arcs through p end their current edge here (arcs on one circle share it); those that go on
-  // are inserted again.
+  // are inserted again. Every one of them, ending or passing, supports the new svertex: p lies in
+  // its input item.
   incoming_.clear();
   kept_.clear();
   auto first = line_.lower_bound(At_event{});

@@ -180,7 +180,6 @@ void choose_half_spheres(Overlay_state& st) {
   if (choice < 0 && !neg[0] && !blocked(0)) choice = 1;
   if (choice < 0 && !pos[1] && !blocked(1)) choice = 2;
   if (choice < 0 && !neg[1] && !blocked(1)) choice = 3;
-  st.choice = choice;
 
   // axis, side, equator (half-sphere on its positive side), second circle
   struct Row {
@@ -213,8 +212,9 @@ void compute_pole_marks(Overlay_state& st) {
     const int axis = st.half[h].axis;
     const int side = st.half[h].side;
     const Spherical_point start = axis == 1 ? unit(0, 0, 1) : unit(0, -1, 0);
-    const Great_circle boundary = axis == 0 ? circle(1, 0, 0) : axis == 1 ? circle(0, 1, 0)
-                                                                          : circle(0, 0, 1);
+    const Great_circle boundary = axis == 0   ? circle(1, 0, 0)
+                                  : axis == 1 ? circle(0, 1, 0)
+                                              : circle(0, 0, 1);
     for (int i = 0; i < 2; ++i) {
       const Located at = locate(st.input[i], start);
       Mark m = false;
@@ -227,7 +227,8 @@ void compute_pole_marks(Overlay_state& st) {
         else
           m = mark_along(s, side > 0 ? boundary : boundary.reversed());
       } else if (at.shalfedge != nullptr || at.shalfloop != nullptr) {
-        const Great_circle& c = at.shalfedge != nullptr ? at.shalfedge->circle : at.shalfloop->circle;
+        const Great_circle& c =
+            at.shalfedge != nullptr ? at.shalfedge->circle : at.shalfloop->circle;
         const int a = c.a().sign(), b = c.b().sign(), z = c.c().sign();
         const bool flip = axis == 0   ? (z < 0 || (z == 0 && a < 0))
                           : axis == 1 ? (a > 0 || (a == 0 && b < 0))

@@ -30,7 +30,9 @@ using boolean_test::direction;
 using test_support::cone_map;
 using N = SNC_navigation;
 
-inline Spherical_point sp(long x, long y, long z) { return Spherical_point(Gmpz(x), Gmpz(y), Gmpz(z)); }
+inline Spherical_point sp(long x, long y, long z) {
+  return Spherical_point(Gmpz(x), Gmpz(y), Gmpz(z));
+}
 
 // ---- orientation-preserving linear maps ------------------------------------------------------
 // x -> m x with det m > 0: great circles go to great circles and every side stays on its side.
@@ -41,11 +43,14 @@ struct Rotation {
     const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
     return m[r1][c1] * m[r2][c2] - m[r1][c2] * m[r2][c1];
   }
-  long determinant() const { return m[0][0] * cofactor(0, 0) + m[0][1] * cofactor(0, 1) + m[0][2] * cofactor(0, 2); }
+  long determinant() const {
+    return m[0][0] * cofactor(0, 0) + m[0][1] * cofactor(0, 1) + m[0][2] * cofactor(0, 2);
+  }
   template <class F>
   static std::array<Gmpz, 3> apply(F entry, const Gmpz& x, const Gmpz& y, const Gmpz& z) {
     std::array<Gmpz, 3> out;
-    for (int r = 0; r < 3; ++r) out[r] = Gmpz(entry(r, 0)) * x + Gmpz(entry(r, 1)) * y + Gmpz(entry(r, 2)) * z;
+    for (int r = 0; r < 3; ++r)
+      out[r] = Gmpz(entry(r, 0)) * x + Gmpz(entry(r, 1)) * y + Gmpz(entry(r, 2)) * z;
     return out;
   }
   Point_3 operator()(const Point_3& p) const {
@@ -128,7 +133,8 @@ inline Vertex_handle copy_map(SNC_structure& S, Vertex_const_handle v, const Rot
   }
   for (SVertex_const_handle s : svertices) {
     auto* t = static_cast<SVertex_handle>(to.at(s));
-    t->out_sedge = s->out_sedge != nullptr ? static_cast<SHalfedge_handle>(to.at(s->out_sedge)) : nullptr;
+    t->out_sedge =
+        s->out_sedge != nullptr ? static_cast<SHalfedge_handle>(to.at(s->out_sedge)) : nullptr;
     t->sface = s->sface != nullptr ? static_cast<SFace_handle>(to.at(s->sface)) : nullptr;
   }
   for (SHalfedge_const_handle e : sedges) {
@@ -161,7 +167,8 @@ inline Vertex_handle one_sface(SNC_structure& S, Mark m) {
 }
 
 // A loop on c; its half on c lies in the positive sface (created first).
-inline Vertex_handle loop_map(SNC_structure& S, const Great_circle& c, Mark loop, Mark positive, Mark negative) {
+inline Vertex_handle loop_map(SNC_structure& S, const Great_circle& c, Mark loop, Mark positive,
+                              Mark negative) {
   Vertex_handle v = S.new_vertex(Point_3(), false);
   SFace_handle fp = S.new_sface(v), fn = S.new_sface(v);
   fp->mark = positive;
@@ -178,7 +185,8 @@ inline Vertex_handle loop_map(SNC_structure& S, const Great_circle& c, Mark loop
 }
 
 // Isolated svertices in one sface.
-inline Vertex_handle points_map(SNC_structure& S, const std::vector<Point_3>& points, Mark point, Mark face) {
+inline Vertex_handle points_map(SNC_structure& S, const std::vector<Point_3>& points, Mark point,
+                                Mark face) {
   Vertex_handle v = S.new_vertex(Point_3(), false);
   SFace_handle f = S.new_sface(v);
   f->mark = face;

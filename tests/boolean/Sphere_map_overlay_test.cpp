@@ -1,3 +1,5 @@
+#include "sphere/Sphere_map_overlay.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,7 +13,6 @@
 #include "Overlay_fixtures.h"
 #include "boolean/Reduce_map.h"
 #include "io/Nef3_reader.h"
-#include "sphere/Sphere_map_overlay.h"
 #include "sphere/Sphere_predicates.h"
 #include "support/Synthesised.h"
 
@@ -107,6 +108,18 @@ struct Catalogue {
     // On the equator of the two sweeps: both halves start at the pole with only the boundary arcs.
     add("loop z=0", loop_map(S, circle(0, 0, 1), true, true, false));
     add("loop (1,2,3)", loop_map(S, circle(1, 2, 3), true, false, false));
+    {
+      // An edge through a facet: a point on either side of the facet's loop.
+      Vertex_handle v = loop_map(S, circle(1, 1, 0), false, true, false);
+      SFace_handle sides[2] = {v->sfs, v->sfe};
+      const Point_3 at[2] = {direction(1, 2, 3), direction(-1, -2, -3)};
+      for (int k = 0; k < 2; ++k) {
+        SVertex_handle s = S.new_svertex(v, at[k], k == 0);
+        s->sface = sides[k];
+        S.store_sm_boundary_entry(s, sides[k]);
+      }
+      add("loop with a point on either side", v);
+    }
     // Its points where other arcs cross it take its mark, not that of the faces beside it.
     add("loop (0,1,1)", loop_map(S, circle(0, 1, 1), false, true, false));
     // The point arc at (1, 0, 0) is given the circle z = 0, the equator of the two sweeps.
@@ -117,8 +130,6 @@ struct Catalogue {
     add("edge view 2", edge_view(S, {{1, 0, 0}, {-1, 0, 0}}));
     add("edge view 3", edge_view(S, {{1, 0, 0}, {0, 1, 0}, {-1, -1, 0}}));
     add("cone", cone_map(S, {{3, 1, 0}, {3, -1, 1}, {3, -1, -1}}));
-    // Two cones meeting at their first corner in the sweep of x > 0: the outside's boundary passes
-    // that corner twice.
     // Two cones meeting at their first corner in the sweep of x > 0, made one map by an overlay:
     // inside the big cone, the boundary of the outside of the pair passes that corner twice.
     Vertex_handle lower = cone_map(S, {{3, 0, 1}, {3, -2, -1}, {3, -1, -1}});
@@ -135,7 +146,8 @@ struct Catalogue {
     add("wide cone", cone_map(S, {{1, 0, 0}, {0, 1, 0}, {-1, 0, 1}, {0, -1, 0}}));
     // In the sweep of x > 0, the second point comes right after the first (inside the cone) and
     // has nothing below it.
-    add("points by the cone", points_map(S, {direction(12, 0, 1), direction(12, -8, 0)}, true, false));
+    add("points by the cone",
+        points_map(S, {direction(12, 0, 1), direction(12, -8, 0)}, true, false));
     std::vector<Point_3> grid;
     for (long y = -2; y <= 2; ++y)
       for (long z = -2; z <= 2; ++z) grid.push_back(direction(4, y, z));
@@ -165,7 +177,8 @@ struct Catalogue {
       EXPECT_TRUE(read_nef3(in, solids.back())) << name;
       int k = 0;
       for (Vertex_const_handle v : solids.back().snc().vertices())
-        if (k++ < 4 || N::has_shalfloop(v)) add(std::string(name) + " vertex " + std::to_string(k), v);
+        if (k++ < 4 || N::has_shalfloop(v))
+          add(std::string(name) + " vertex " + std::to_string(k), v);
     }
     solids.push_back(boolean_test::cube_with_attached_parts());
     for (Vertex_const_handle v : solids.back().snc().vertices())
@@ -188,7 +201,8 @@ TEST(SphereMapOverlay, IdenticalMapsGiveEqualPairsAndKeepTheirMarks) {
     O.overlay_maps(m, m);
     SNC_SM_decorator D(v);
     for (SVertex_handle s : D.svertices()) EXPECT_EQ(O.mark_pair(s)[0], O.mark_pair(s)[1]) << name;
-    for (SHalfedge_handle e : D.shalfedges()) EXPECT_EQ(O.mark_pair(e)[0], O.mark_pair(e)[1]) << name;
+    for (SHalfedge_handle e : D.shalfedges())
+      EXPECT_EQ(O.mark_pair(e)[0], O.mark_pair(e)[1]) << name;
     for (SFace_handle f : D.sfaces()) EXPECT_EQ(O.mark_pair(f)[0], O.mark_pair(f)[1]) << name;
   }
   for (auto& [name, m] : cat.maps) {
@@ -204,7 +218,7 @@ class OverlayOfCatalogueMap : public testing::TestWithParam<int> {};
 
 TEST_P(OverlayOfCatalogueMap, WithEveryMapUnderEveryOperation) {
   Catalogue& cat = catalogue();
-  const bool (*tables[4])[2] = {AND, OR, XOR, DIFF};
+  const bool(*tables[4])[2] = {AND, OR, XOR, DIFF};
   const std::size_t i = static_cast<std::size_t>(GetParam());
   for (std::size_t j = 0; j < cat.maps.size(); ++j) {
     SNC_structure S;
@@ -237,13 +251,46 @@ TEST_P(RandomOverlays, MatchTheOracle) {
     bool table[2][2];
     for (auto& row : table)
       for (bool& x : row) x = rng() & 1;
-    expect_overlay(S, a, b, table,
-                   "round " + std::to_string(round) + ": " + cat.maps[i].first + " with " + cat.maps[j].first);
+    expect_overlay(
+        S, a, b, table,
+        "round " + std::to_string(round) + ": " + cat.maps[i].first + " with " + cat.maps[j].first);
     if (HasFailure()) return;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(SphereMapOverlay, RandomOverlays, testing::Range(1, 9));
+
+// Chains in which each reduced result is overlaid again with another random map: inputs with
+// many crossings, loops made by reduce_map, and marks of every combination.
+class OverlayChains : public testing::TestWithParam<int> {};
+
+TEST_P(OverlayChains, MatchTheOracle) {
+  Catalogue& cat = catalogue();
+  const auto& rotations = cube_rotations();
+  std::mt19937 rng(static_cast<unsigned>(GetParam()));
+  // Odd chains stay axis-parallel, even ones go to general position.
+  auto turn = [&](int chain) {
+    return chain % 2 == 1 ? rotations[rng() % rotations.size()] : random_linear_map(rng);
+  };
+  for (int chain = 0; chain < 25; ++chain) {
+    SNC_structure S;
+    std::size_t i = rng() % cat.maps.size();
+    Vertex_handle a = copy_map(S, cat.maps[i].second, turn(chain), &rng);
+    std::string what = cat.maps[i].first;
+    for (int step = 0; step < 4; ++step) {
+      const std::size_t j = rng() % cat.maps.size();
+      Vertex_handle b = copy_map(S, cat.maps[j].second, turn(chain), &rng);
+      bool table[2][2];
+      for (auto& row : table)
+        for (bool& x : row) x = rng() & 1;
+      what += " with " + cat.maps[j].first;
+      a = expect_overlay(S, a, b, table, "chain " + std::to_string(chain) + ": " + what);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SphereMapOverlay, OverlayChains, testing::Range(1, 5));
 
 // The result svertex at direction d, or null.
 SVertex_handle svertex_at(Vertex_handle v, const Spherical_point& d) {
@@ -298,7 +345,8 @@ TEST(SphereMapOverlay, ItemsTakeTheMarksOfTheInputItemsUnderThem) {
     EXPECT_EQ(O.mark_pair(e)[0], m.edges[k]);
     EXPECT_TRUE(O.mark_pair(e)[1]);
   }
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(O.mark_pair(svertex_at(w, ring_points[k]))[0], m.svertices[k]);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(O.mark_pair(svertex_at(w, ring_points[k]))[0], m.svertices[k]);
 }
 
 // The half-spheres swept: one when every arc lies in a closed half-sphere that no arc runs along
@@ -318,16 +366,28 @@ TEST(SphereMapOverlay, SweepsOneHalfSphereWhenTheArcsAllowIt) {
   };
   const Case cases[] = {
       {"two single sfaces", one_sface(S, true), one_sface(S, false), 1, {}},
-      {"cone and points inside x > 0", cone_map(S, {{3, 1, 0}, {3, -1, 1}, {3, -1, -1}}),
-       points_map(S, {direction(5, 0, 0)}, true, true), 1, {}},
-      {"cone and a point on x = 0, which blocks x > 0", cone_map(S, {{3, 1, 0}, {3, -1, 1}, {3, -1, -1}}),
-       points_map(S, {direction(0, 1, 0)}, true, true), 2, {}},
-      {"a closed edge on the equator", boolean_test::add_circle_map(S, closed).v, one_sface(S, false), 2,
+      {"cone and points inside x > 0",
+       cone_map(S, {{3, 1, 0}, {3, -1, 1}, {3, -1, -1}}),
+       points_map(S, {direction(5, 0, 0)}, true, true),
+       1,
+       {}},
+      {"cone and a point on x = 0, which blocks x > 0",
+       cone_map(S, {{3, 1, 0}, {3, -1, 1}, {3, -1, -1}}),
+       points_map(S, {direction(0, 1, 0)}, true, true),
+       2,
+       {}},
+      {"a closed edge on the equator",
+       boolean_test::add_circle_map(S, closed).v,
+       one_sface(S, false),
+       2,
        {sp(0, -1, 0), sp(1, 0, 0), sp(-1, 0, 0), sp(0, 1, 0)}},
       {"a loop", loop_map(S, circle(1, 2, 3), true, false, true), one_sface(S, false), 2, {}},
       {"half circles from pole to pole of the sweep",
-       copy_map(S, edge_view(S, {{1, 0, 0}, {0, 1, 0}, {-1, -1, 0}}), Rotation{{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}}),
-       one_sface(S, true), 2, {}},
+       copy_map(S, edge_view(S, {{1, 0, 0}, {0, 1, 0}, {-1, -1, 0}}),
+                Rotation{{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}}),
+       one_sface(S, true),
+       2,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -364,8 +424,9 @@ TEST(SphereMapOverlay, DroppedOverlayReleasesItsRecords) {
   for (SFace_handle f : D.sfaces()) EXPECT_EQ(f->info, nullptr);
 }
 
-// A complex rebuilt from overlays of its own vertices' maps (with themselves, or with a single sface
-// that leaves them unchanged) passes the structure check after synthesis and is the same complex.
+// A complex rebuilt from overlays of its own vertices' maps (with themselves, or with a single
+// sface that leaves them unchanged) passes the structure check after synthesis and is the same
+// complex.
 TEST(SphereMapOverlay, ComplexesRebuiltFromOverlaidVertexMapsAreValidAndUnchanged) {
   Catalogue& cat = catalogue();
   Vertex_handle nothing = new_standalone_vertex(Point_3(), false);

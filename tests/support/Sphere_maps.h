@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "snc/SNC_structure.h"
 #include "Closed_surface.h"
+#include "snc/SNC_structure.h"
 
 namespace VORM {
 namespace test_support {
@@ -16,7 +16,8 @@ namespace test_support {
 inline Vertex_handle cone_map(SNC_structure& S, const std::vector<std::array<long, 3>>& corners) {
   Vertex_handle v = S.new_vertex(Point_3(), false);
   std::vector<SVertex_handle> s;
-  for (const auto& c : corners) s.push_back(S.new_svertex(v, Point_3(Gmpz(c[0]), Gmpz(c[1]), Gmpz(c[2])), true));
+  for (const auto& c : corners)
+    s.push_back(S.new_svertex(v, Point_3(Gmpz(c[0]), Gmpz(c[1]), Gmpz(c[2])), true));
   SFace_handle inside = S.new_sface(v), outside = S.new_sface(v);
   inside->mark = true;
   const std::size_t n = corners.size();
@@ -25,11 +26,11 @@ inline Vertex_handle cone_map(SNC_structure& S, const std::vector<std::array<lon
     const auto& p = corners[i];
     const auto& q = corners[(i + 1) % n];
     SHalfedge_handle x = S.new_shalfedge_pair(v);
-    detail::set_pair(
-        x, s[i], s[(i + 1) % n],
-        Great_circle(Gmpz(p[1]) * Gmpz(q[2]) - Gmpz(p[2]) * Gmpz(q[1]), Gmpz(p[2]) * Gmpz(q[0]) - Gmpz(p[0]) * Gmpz(q[2]),
-                     Gmpz(p[0]) * Gmpz(q[1]) - Gmpz(p[1]) * Gmpz(q[0])),
-        true);
+    detail::set_pair(x, s[i], s[(i + 1) % n],
+                     Great_circle(Gmpz(p[1]) * Gmpz(q[2]) - Gmpz(p[2]) * Gmpz(q[1]),
+                                  Gmpz(p[2]) * Gmpz(q[0]) - Gmpz(p[0]) * Gmpz(q[2]),
+                                  Gmpz(p[0]) * Gmpz(q[1]) - Gmpz(p[1]) * Gmpz(q[0])),
+                     true);
     x->sface = inside;
     x->twin->sface = outside;
     e.push_back(x);

@@ -137,7 +137,8 @@ TEST(Savestl, WritesFacetsWithHolesAsExactTriangles) {
 }
 
 // Boolean results whose boundary is a closed surface: a cube with a square hole bored through it
-// (facets with holes on two sides), and the union of overlapping solids with a cavity.
+// (facets with holes on two sides; the difference leaves the bore's walls open, and the STL gives
+// back the closure), and the union of overlapping solids with a cavity.
 TEST(Savestl, BooleanResultsRoundTrip) {
   Scratch_directory dir;
   const std::string stl = dir.file("result.stl");
@@ -148,10 +149,9 @@ TEST(Savestl, BooleanResultsRoundTrip) {
   for (const auto& words : sources) {
     SCOPED_TRACE(words.back());
     std::vector<std::string> direct = words, round = words;
-    direct.insert(direct.end(), {"volume", "dump"});
+    direct.insert(direct.end(), {"clos", "volume", "dump"});
     round.insert(round.end(), {"savestl", stl, "loadstl", stl, "volume", "dump"});
     const Process_result a = run(direct);
-    if (a.exit_status == 7) GTEST_SKIP() << "the binary operations are not available yet";
     ASSERT_EQ(a.exit_status, 0) << a.err;
     const Process_result b = run(round);
     EXPECT_EQ(b.exit_status, 0) << b.err;

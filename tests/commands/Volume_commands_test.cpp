@@ -72,7 +72,6 @@ TEST(Volume_command, UnionAndIntersectionAddUpToTheOperands) {
   // A B -> A B A B -> A B (A∪B) -> A B -> (A∩B) ... then A and B alone.
   for (const char* w : {"dupn", "2", "dupn", "2", "union", "volume", "pop", "inters", "volume", "pop"}) words.push_back(w);
   const polystack_test::Process_result probe = polystack_test::run_polystack(words);
-  if (probe.exit_status == 7) GTEST_SKIP() << "the binary operations are not available yet";
   ASSERT_EQ(probe.exit_status, 0) << probe.err;
   words = a;
   words.push_back("volume");

@@ -41,7 +41,7 @@ for word in $commands; do
     || fail "the man page does not document '$word'"
 done
 exit_section="$(echo "$man_page" | sed -n '/^\.SH EXIT STATUS/,/^\.SH /p')"
-for status in 0 1 2 3 4 5 6 7 8 9; do
+for status in 0 1 2 3 4 5 6 7 8 9 10; do
   grep -qx "\.B $status" <<<"$exit_section" || fail "the man page does not explain exit status $status"
 done
 

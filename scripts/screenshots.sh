@@ -53,8 +53,6 @@ scene() {
   echo "screenshots: $out/$name-flat.png $out/$name-shaded.png"
 }
 
-scene sphere loadoff examples/sphere.off rotx 70 rotz 20
-# A Boolean result: the cube with a corner cut away by the sphere, once binary operations exist.
-if "$exe" loadoff examples/cube.off loadoff examples/cube.off diff >/dev/null 2>&1; then
-  scene boolean loadoff examples/sphere.off scale 1 1000 loadoff examples/cube.off scale 2 1 diff rotx 60 rotz 30
-fi
+# A Boolean result with a curved side: the cube [0,2]^3 with a ball of radius 1.2 around its corner
+# (2, 2, 2) cut away, that corner turned towards the viewer.
+scene boolean loadoff examples/sphere.off scale 3 2500 trans 2 2 2 1 loadoff examples/cube.off scale 2 1 diff clos rotz 45 rotx 50

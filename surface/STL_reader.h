@@ -15,14 +15,16 @@
 // that is not a 2-manifold. The surface is left for the checks of the construction from a surface.
 
 #include <iosfwd>
+#include <string>
 
 #include "surface/Polyhedron_3.h"
 
 namespace VORM {
 
 // Reads the STL file on `in` (opened in binary mode) into the empty surface P. False, with P
-// empty, when the input is no STL or its triangles are not a 2-manifold. A file without
-// triangles gives the empty surface, so the empty set can be saved and loaded again.
-bool read_stl(std::istream& in, Polyhedron_3& P);
+// empty and the reason in `why` (one sentence; facets numbered from 0 in file order, corners given
+// by their coordinates), when the input is no STL or its facets are not a 2-manifold. A file
+// without triangles gives the empty surface, so the empty set can be saved and loaded again.
+bool read_stl(std::istream& in, Polyhedron_3& P, std::string& why);
 
 }  // namespace VORM

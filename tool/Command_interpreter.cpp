@@ -359,8 +359,10 @@ int Command_interpreter::loadstl(const char*) {
     return 5;
   }
   Polyhedron_3 P;
-  if (!read_stl(in, P)) {
+  std::string why;
+  if (!read_stl(in, P, why)) {
     err_ << "Error: loadstl cannot read STL file '" << file << "' correctly." << std::endl;
+    err_ << "Error: loadstl file '" << file << "': " << why << std::endl;
     return 5;
   }
   Nef_polyhedron_3 N;

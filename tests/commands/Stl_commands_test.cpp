@@ -186,22 +186,35 @@ TEST(Stl_commands, RefusalsWithTheirStatusesAndMessages) {
   struct Case {
     const char* name;
     std::string path;
-    std::string err;  // after the cannot-read line
+    std::string err;  // the reason, after the cannot-read line
   };
   const std::string truncated = binary_stl({{0, 0, 0, 0, 1, 0, 1, 0, 0}}).substr(0, 100);
+  const std::string not_stl =
+      "it is neither binary STL (an 80-byte header, a count n of triangles, 84 + 50 n bytes in all) nor ASCII STL "
+      "(beginning with 'solid').";
+  std::string misspelt = ascii_stl(tetrahedron);
+  misspelt.replace(misspelt.find("outer loop"), 10, "outer lop");
   const Case cases[] = {
-      {"not STL", file("text.stl", "hello\n"), ""},
-      {"hexadecimal number", file("hex.stl", ascii_stl({{"0x1 0 0", "0 1 0", "1 0 0"}})), ""},
-      {"exponent beyond 400", file("huge.stl", ascii_stl({{"1e401 0 0", "0 1 0", "1 0 0"}})), ""},
-      {"missing endsolid", file("open.stl", ascii_stl(tetrahedron).substr(0, 60)), ""},
-      {"binary NaN corner", file("nan.stl", binary_stl({{nan, 0, 0, 0, 1, 0, 1, 0, 0}})), ""},
-      {"binary shorter than its count", file("short.stl", truncated), ""},
-      // Three triangles on one edge: no 2-manifold, the builder refuses it.
+      {"not STL", file("text.stl", "hello\n"), not_stl},
+      {"binary shorter than its count", file("short.stl", truncated), not_stl},
+      {"binary NaN corner", file("nan.stl", binary_stl({{nan, 0, 0, 0, 1, 0, 1, 0, 0}})),
+       "facet 0: a coordinate is not a finite number."},
+      {"hexadecimal number", file("hex.stl", ascii_stl({{"0x1 0 0", "0 1 0", "1 0 0"}})),
+       "facet 0: '0x1' is not a decimal number."},
+      {"exponent beyond 400", file("huge.stl", ascii_stl({{"1e401 0 0", "0 1 0", "1 0 0"}})),
+       "facet 0: '1e401' has an exponent beyond 400."},
+      {"misspelt keyword", file("lop.stl", misspelt), "facet 0: 'lop' stands where 'loop' should follow."},
+      {"file ends in a facet", file("open.stl", ascii_stl(tetrahedron).substr(0, 60)), "facet 0: the file ends in a vertex."},
+      {"two corners", file("two_corners.stl", ascii_stl({{"0 0 0", "1 0 0"}})), "facet 0 has 2 corners; a facet needs at least 3."},
+      // The builder's refusals: corners are merged first, so a repeated corner is a point met twice.
+      {"corner twice", file("twice.stl", ascii_stl({{"0 0 0", "0.0 0 0", "1 0 0"}})),
+       "facet 0 has the corner (0, 0, 0) twice."},
       {"three facets on an edge",
-       file("fan.stl", ascii_stl({{"0 0 0", "1 0 0", "0 1 0"}, {"1 0 0", "0 0 0", "0 0 1"}, {"0 0 0", "1 0 0", "0 -1 0"}})), ""},
-      // The checks of the construction, with their reason line.
-      {"not closed",
-       file("three.stl", ascii_stl({tetrahedron[0], tetrahedron[1], tetrahedron[2]})),
+       file("fan.stl", ascii_stl({{"0 0 0", "1 0 0", "0 1 0"}, {"1 0 0", "0 0 0", "0 0 1"}, {"0 0 0", "1 0 0", "0 -1 0"}})),
+       "facet 2 runs from (0, 0, 0) to (1, 0, 0) like a facet before it: facets oriented inconsistently, or more "
+       "than two at an edge."},
+      // The checks of the construction.
+      {"not closed", file("three.stl", ascii_stl({tetrahedron[0], tetrahedron[1], tetrahedron[2]})),
        "the surface is not closed: 3 halfedges lie on its border."},
       {"self-intersecting", file("two.stl", ascii_stl(overlapping)), "the surface intersects itself."},
   };
@@ -210,7 +223,7 @@ TEST(Stl_commands, RefusalsWithTheirStatusesAndMessages) {
     const Process_result r = run({"loadstl", c.path, "size"});
     EXPECT_EQ(r.exit_status, 5);
     EXPECT_EQ(r.out, "") << "something was pushed or the run went on";
-    EXPECT_EQ(r.err, cannot_read(c.path) + (c.err.empty() ? "" : "Error: loadstl file '" + c.path + "': " + c.err + "\n"));
+    EXPECT_EQ(r.err, cannot_read(c.path) + "Error: loadstl file '" + c.path + "': " + c.err + "\n");
   }
   const Process_result missing = run({"loadstl", dir.file("missing.stl")});
   EXPECT_EQ(missing.exit_status, 5);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "boolean/Binary_operation.h"
 #include "boolean/Unary_operations.h"
 #include "construction/Nef_from_surface.h"
 #include "io/Nef3_reader.h"
@@ -58,10 +59,10 @@ const C::Command C::command_table[] = {
     {"rotx", Stack_need::one, 1, &C::rotx},
     {"roty", Stack_need::one, 1, &C::roty},
     {"rotz", Stack_need::one, 1, &C::rotz},
-    {"inters", Stack_need::two, 0, &C::not_available_yet},
-    {"union", Stack_need::two, 0, &C::not_available_yet},
-    {"diff", Stack_need::two, 0, &C::not_available_yet},
-    {"symdiff", Stack_need::two, 0, &C::not_available_yet},
+    {"inters", Stack_need::two, 0, &C::binary_operation},
+    {"union", Stack_need::two, 0, &C::binary_operation},
+    {"diff", Stack_need::two, 0, &C::binary_operation},
+    {"symdiff", Stack_need::two, 0, &C::binary_operation},
     {"compl", Stack_need::one, 0, &C::unary_operation},
     {"int", Stack_need::one, 0, &C::unary_operation},
     {"clos", Stack_need::one, 0, &C::unary_operation},
@@ -412,6 +413,33 @@ int Command_interpreter::unary_operation(const char* command) {
   const Nef_polyhedron_3 operand = stack_.top();
   stack_.pop();
   stack_.push(op(operand));
+  return 0;
+}
+
+// The result is computed from copies of the two top elements and checked for validity before the
+// stack changes: a construction that cannot be completed, or would give an invalid complex, leaves
+// the stack as it was.
+int Command_interpreter::binary_operation(const char* command) {
+  const std::string_view name(command);
+  const Mark_selection bop = name == "inters" ? Mark_selection(AND())
+                             : name == "union" ? Mark_selection(OR())
+                             : name == "diff"  ? Mark_selection(DIFF())
+                                               : Mark_selection(XOR());
+  const Nef_polyhedron_3 first = stack_.nth(1);
+  const Nef_polyhedron_3 second = stack_.nth(2);
+  Nef_polyhedron_3 result;
+  std::string failure;
+  if (!VORM::binary_operation(first, second, bop, result, &failure)) {
+    err_ << "Error: '" << command << "' cannot be completed: " << failure << "." << std::endl;
+    return unhandled_configuration_status;
+  }
+  if (!result.is_valid()) {
+    err_ << "Error: '" << command << "' cannot be completed: the result is not a valid complex." << std::endl;
+    return unhandled_configuration_status;
+  }
+  stack_.pop();
+  stack_.pop();
+  stack_.push(result);
   return 0;
 }
 

@@ -58,6 +58,19 @@ class Triangulator {
     return orient(b, c, x) > 0 || orient(a, b, x) > 0;
   }
 
+  // Every corner of the counter-clockwise cycle turns strictly left and the cycle goes round once
+  // (no corner lies on the line of its neighbours, so a fan from one corner has no flat triangle).
+  bool strictly_convex(const Cycle& c) const {
+    const std::size_t n = c.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (orient(c[i], c[(i + 1) % n], c[(i + 2) % n]) <= 0) return false;
+    // Left turns all the way can still wind twice (a star); once round, the corners seen from the
+    // first one are in angular order.
+    for (std::size_t k = 1; k + 1 < n; ++k)
+      if (orient(c[0], c[k], c[k + 1]) <= 0) return false;
+    return true;
+  }
+
   // Joins `hole` (clockwise) into `outer` (counter-clockwise) by a bridge from the hole's
   // rightmost corner to a visible corner of outer; `others` are the holes not joined yet.
   bool bridge(Cycle& outer, Cycle hole, const std::vector<Cycle>& others) const {
@@ -242,6 +255,12 @@ bool triangulate_facet(Halffacet_const_handle f, std::vector<Triangle_3>& triang
   }
   Cycle boundary = rings[0];
   std::vector<Cycle> holes(rings.begin() + 1, rings.end());
+  if (holes.empty() && T.strictly_convex(boundary)) {
+    // Every corner turns left: the fan from the first corner, in linear time.
+    for (std::size_t k = 1; k + 1 < boundary.size(); ++k)
+      triangles.push_back({*T.nodes[boundary[0]].point, *T.nodes[boundary[k]].point, *T.nodes[boundary[k + 1]].point});
+    return true;
+  }
   // Right to left by the rightmost corner, so that a bridge never has to cross a hole not joined.
   const auto right_key = [&](const Cycle& c) {
     std::size_t best = c[0];

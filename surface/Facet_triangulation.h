@@ -8,8 +8,9 @@
 // orthogonal to and brought to integer coordinates over the least common multiple of the weights;
 // every hole is joined to the outer boundary by a bridge from its rightmost corner to the nearest
 // visible corner (holes taken from right to left); the resulting single boundary is cut into ears.
-// All predicates are exact integer signs. The result is checked: the triangles' areas must add up
-// to the facet's area exactly. The ear search is quadratic in the corners of one facet.
+// A strictly convex facet without holes is cut as a fan from its first corner in linear time. All
+// predicates are exact integer signs. The result of the ear search is checked: the triangles' areas
+// must add up to the facet's area exactly. The ear search is quadratic in the corners of one facet.
 
 #include <array>
 #include <vector>

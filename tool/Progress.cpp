@@ -68,7 +68,12 @@ class Erasing_buffer : public std::streambuf {
   }
   int sync() override { return meter.device->pubsync(); }
 };
-Erasing_buffer erasing_buffer;
+// Never destroyed: a process that ends through exit() while the meter is enabled still flushes
+// the error stream through it.
+Erasing_buffer& erasing_buffer() {
+  static Erasing_buffer* const buffer = new Erasing_buffer;
+  return *buffer;
+}
 
 }  // namespace
 
@@ -89,7 +94,7 @@ void enable(std::ostream& terminal) {
   if (meter.enabled) return;
   meter.enabled = true;
   meter.terminal = &terminal;
-  meter.device = terminal.rdbuf(&erasing_buffer);
+  meter.device = terminal.rdbuf(&erasing_buffer());
 }
 
 void disable() {

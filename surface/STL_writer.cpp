@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/Quotient.h"
@@ -44,7 +44,7 @@ bool has_lower_dimensional_parts(const SNC_structure& S) {
   return false;
 }
 
-Stl_write_result write_stl(std::ostream& out, const SNC_structure& S) {
+bool stl_bytes(const SNC_structure& S, std::string& result) {
   std::vector<Triangle_3> triangles;
   std::vector<Halffacet_const_handle> owner;  // the halffacet of each triangle, for its normal
   progress::stage("triangulating facets", S.number_of_halffacets());
@@ -53,7 +53,7 @@ Stl_write_result write_stl(std::ostream& out, const SNC_structure& S) {
     progress::advance(done++);
     if (outer_side(f) == nullptr) continue;
     const std::size_t before = triangles.size();
-    if (!triangulate_facet(f, triangles)) return Stl_write_result::not_triangulated;
+    if (!triangulate_facet(f, triangles)) return false;
     owner.insert(owner.end(), triangles.size() - before, f);
   }
   std::string bytes;
@@ -75,8 +75,8 @@ Stl_write_result write_stl(std::ostream& out, const SNC_structure& S) {
     bytes.push_back(0);
     bytes.push_back(0);
   }
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return Stl_write_result::written;
+  result = std::move(bytes);
+  return true;
 }
 
 }  // namespace VORM

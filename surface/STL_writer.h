@@ -12,7 +12,7 @@
 // written: a facet with the same volume mark on both sides, an edge on no facet, a vertex on no
 // edge and no facet (regularization removes them all).
 
-#include <iosfwd>
+#include <string>
 
 #include "snc/SNC_structure.h"
 
@@ -20,10 +20,8 @@ namespace VORM {
 
 bool has_lower_dimensional_parts(const SNC_structure& S);
 
-enum class Stl_write_result { written, not_triangulated };
-
-// Writes the boundary of S on `out` (opened in binary mode); the stream state tells whether the
-// writing itself failed. Nothing is written when a facet cannot be triangulated.
-Stl_write_result write_stl(std::ostream& out, const SNC_structure& S);
+// The bytes of the binary STL file of the boundary of S; false, with `bytes` unchanged, when a facet
+// cannot be triangulated (so a caller creates no file then).
+bool stl_bytes(const SNC_structure& S, std::string& bytes);
 
 }  // namespace VORM

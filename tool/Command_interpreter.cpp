@@ -393,14 +393,20 @@ int Command_interpreter::savestl(const char*) {
     err_ << "Error: savestl file '" << file << "': top cannot be written as a closed surface." << std::endl;
     return 6;
   }
+  std::string bytes;
+  const bool triangulated = stl_bytes(top.snc(), bytes);
+  if (!triangulated) {
+    err_ << "Error: savestl file '" << file << "': a facet of top cannot be cut into triangles." << std::endl;
+    return 5;
+  }
   std::ofstream out(file, std::ios::binary);
   if (out.fail() || out.bad()) {
     err_ << "Error: savestl cannot create file '" << file << "'." << std::endl;
     return 5;
   }
-  const Stl_write_result written = write_stl(out, top.snc());
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (written != Stl_write_result::written || out.fail() || out.bad()) {
+  if (out.fail() || out.bad()) {
     err_ << "Error: savestl cannot write STL file '" << file << "' correctly." << std::endl;
     return 5;
   }

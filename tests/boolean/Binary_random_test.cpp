@@ -125,8 +125,9 @@ TEST(BinaryRandom, UnionsOfBoxesAndTetrahedraOnASmallGrid) {
       const Nef_polyhedron_3 closed = regularization(*r);
       if (integer_vertices(closed) && !has_lower_dimensional_parts(closed.snc()) &&
           closed.number_of_halffacets() > 0) {
-        std::stringstream stl;
-        ASSERT_EQ(write_stl(stl, closed.snc()), Stl_write_result::written);
+        std::string bytes;
+        ASSERT_TRUE(stl_bytes(closed.snc(), bytes));
+        std::stringstream stl(bytes);
         Polyhedron_3 Q;
         std::string why;
         if (read_stl(stl, Q, why)) {

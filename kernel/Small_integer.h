@@ -5,7 +5,9 @@
 
 #include <gmp.h>
 
+#include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "kernel/Gmpz.h"
 
@@ -30,15 +32,28 @@ inline bool fits_int64(Int128 v) { return v >= INT64_MIN && v <= INT64_MAX; }
 
 inline Int128 abs128(Int128 v) { return v < 0 ? -v : v; }
 
+// Non-negative gcd; Euclid's steps in 128 bits only while a value needs them, then the binary
+// method in 64 bits (no division).
 inline Int128 gcd128(Int128 a, Int128 b) {
   a = abs128(a);
   b = abs128(b);
-  while (b != 0) {
+  while (b != 0 && (a >> 64 != 0 || b >> 64 != 0)) {
     const Int128 r = a % b;
     a = b;
     b = r;
   }
-  return a;
+  if (b == 0) return a;
+  std::uint64_t x = static_cast<std::uint64_t>(a), y = static_cast<std::uint64_t>(b);
+  if (x == 0) return y;
+  if (y == 0) return x;
+  const int shift = std::countr_zero(x | y);
+  x >>= std::countr_zero(x);
+  do {
+    y >>= std::countr_zero(y);
+    if (x > y) std::swap(x, y);
+    y -= x;
+  } while (y != 0);
+  return Int128(x << shift);
 }
 
 }  // namespace VORM

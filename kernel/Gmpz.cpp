@@ -5,7 +5,7 @@
 #include <istream>
 #include <ostream>
 
-#include "kernel/Rep_pool.h"  // for POLYSTACK_KERNEL_NO_POOL
+#include "kernel/Rep_pool.h"
 
 namespace VORM {
 
@@ -35,7 +35,7 @@ Gmpz::Rep* Gmpz::acquire() {
     return r;
   }
 #endif
-  Rep* r = new Rep;
+  Rep* r = static_cast<Rep*>(Rep_pool<sizeof(Rep), alignof(Rep)>::allocate());
   mpz_init(r->z);
   r->count = 1;
   return r;
@@ -51,7 +51,7 @@ void Gmpz::dispose(Rep* r) noexcept {
   }
 #endif
   mpz_clear(r->z);
-  delete r;
+  Rep_pool<sizeof(Rep), alignof(Rep)>::deallocate(r);
 }
 
 namespace {

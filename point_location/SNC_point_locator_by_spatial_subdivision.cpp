@@ -249,6 +249,32 @@ void SNC_point_locator_by_spatial_subdivision::crossings_with_edges_and_facets(
   crossings(e, true, true, cb);
 }
 
+bool SNC_point_locator_by_spatial_subdivision::has_crossing(SNC_structure& snc) const {
+  if (!tree_) return SNC_point_locator::has_crossing(snc);
+  bool found = false;
+  std::vector<Segment_3> edges;
+  std::vector<Halffacet_handle> facets;
+  Point_3 q;
+  tree_->for_each_leaf([&](const std::vector<Tree_entry>& entries) {
+    if (found) return;
+    edges.clear();
+    facets.clear();
+    for (const Tree_entry x : entries) {
+      if (x.is_edge())
+        edges.push_back(segment_of(x.edge()));
+      else if (x.is_facet())
+        facets.push_back(x.facet());
+    }
+    for (std::size_t i = 0; i < edges.size() && !found; ++i) {
+      for (std::size_t j = i + 1; j < edges.size() && !found; ++j)
+        found = internal_intersection(edges[i], edges[j], q);
+      for (std::size_t j = 0; j < facets.size() && !found; ++j)
+        found = internal_intersection(edges[i], facets[j], q);
+    }
+  });
+  return found;
+}
+
 void SNC_point_locator_by_spatial_subdivision::add_facet(Halffacet_handle f) {
   if (tree_) tree_->add_facet(f);
 }

@@ -110,6 +110,13 @@ class Subdivision_tree {
   // does not change.
   void transform(const Aff_transformation_3& t);
 
+  // Calls visit(entries) with the entries of every leaf, in the order the nodes were made.
+  template <class Visit>
+  void for_each_leaf(Visit&& visit) const {
+    for (const Node& n : nodes_)
+      if (n.is_leaf()) visit(n.entries);
+  }
+
   // Number of nodes, for inspection.
   std::size_t number_of_nodes() const { return nodes_.size(); }
 

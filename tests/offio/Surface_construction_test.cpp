@@ -11,6 +11,7 @@
 
 #include "Offio_support.h"
 #include "construction/Nef_from_surface.h"
+#include "construction/Synthesis.h"
 #include "kernel/Stream_mode.h"
 #include "snc/SNC_const_decorator.h"
 #include "snc/SNC_validity.h"
@@ -293,6 +294,38 @@ TEST(Nef_from_surface, SurfacesThatBoundNoSolidAreRefused) {
     ASSERT_EQ(E.number_of_volumes(), 1u);
     EXPECT_FALSE(E.snc().volumes_begin()->mark);
     EXPECT_TRUE(E.is_valid());
+  }
+}
+
+// The crossing test of the synthesised complex pairs the edges and facets of each leaf of the
+// locator's tree; it must agree with asking the locator edge by edge, on surfaces that cross
+// themselves and on ones that only touch or nest.
+TEST(Nef_from_surface, LeafCrossingTestAgreesWithEdgeQueries) {
+  struct Case {
+    std::string path;
+    bool crossing;
+  };
+  const Case cases[] = {
+      {fixture_path("crossing_bars.off"), true},
+      {fixture_path("overlapping_cubes.off"), true},
+      {fixture_path("nested_cubes.off"), false},
+      {fixture_path("cubes_touching_in_a_facet.off"), false},
+      {example_path("square_ring.off"), false},
+      {example_path("cube_with_cavity.off"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Polyhedron_3 P;
+    ASSERT_TRUE(read_surface_file(c.path, P));
+    std::ostringstream err;
+    compute_facet_planes(P, err);
+    Nef_polyhedron_3 N;
+    N.reset_to_empty();
+    build_surface_sphere_maps(N.snc(), P, err);
+    run_synthesis(N.snc(), N.point_locator());
+    SNC_point_locator& locator = *N.point_locator();
+    EXPECT_EQ(locator.has_crossing(N.snc()), c.crossing);
+    EXPECT_EQ(locator.SNC_point_locator::has_crossing(N.snc()), c.crossing);
   }
 }
 

@@ -54,6 +54,24 @@ class Plane_builder {
   // Cycle numbers 0, 1, ... in order of the first member met; the minimal shalfedge of each cycle
   // is the first member whose corner is the smallest vertex of the cycle.
   void number_cycles() {
+    // The common case, all items on one cycle, needs no table; place_holes fills it if needed.
+    if (!entries_.edges.empty()) {
+      SHalfedge_handle m = entries_.edges.front();
+      std::size_t members = 0;
+      for (SHalfedge_handle x : N::facet_cycle(m)) {
+        ++members;
+        if (compare_lexicographically(corner_of(x)->point, corner_of(m)->point) < 0) m = x;
+      }
+      if (members == entries_.edges.size()) {
+        minimal_.push_back(m);
+        return;
+      }
+    }
+    fill_cycle_numbers();
+  }
+
+  void fill_cycle_numbers() {
+    minimal_.clear();
     cycle_.reserve(entries_.edges.size());
     for (SHalfedge_handle e : entries_.edges) {
       if (cycle_.contains(e)) continue;
@@ -96,6 +114,7 @@ class Plane_builder {
   }
 
   void place_holes() {
+    if (cycle_.empty()) fill_cycle_numbers();
     // a. Order the shalfedges by their segments: smaller endpoint, larger endpoint, forward first.
     std::vector<Sorted_edge> sorted;
     sorted.reserve(entries_.edges.size());
@@ -205,6 +224,7 @@ struct Plane_entry {
   std::array<std::int64_t, 4> small;
   std::uint32_t big;  // index of the exact plane, or no_big
   bool is_loop;
+  std::uint32_t position;  // shalfedges first, then shalfloops, each in list order
   void* item;
 };
 constexpr std::uint32_t no_big = ~std::uint32_t(0);
@@ -218,7 +238,7 @@ bool small_plane(const Point_3& p, const Great_circle& c, std::array<std::int64_
   const Int128 a = v[0], b = v[1], cc = v[2], w = v[6];
   Int128 h[4] = {a * w, b * w, cc * w, -(a * v[3] + b * v[4] + cc * v[5])};
   Int128 g = 0;
-  for (const Int128 x : h) g = gcd128(g, x);
+  for (int i = 0; i < 4 && g != 1; ++i) g = gcd128(g, h[i]);
   if (g > 1)
     for (Int128& x : h) x /= g;
   for (int i = 0; i < 4; ++i) {
@@ -244,7 +264,7 @@ void build_facets(SNC_structure& snc) {
   std::vector<Plane_3> big_planes;
   entries.reserve(snc.number_of_shalfedges() / 2 + snc.number_of_shalfloops() / 2);
   auto add = [&](const Point_3& p, const Great_circle& c, bool is_loop, void* item) {
-    Plane_entry entry{{}, no_big, is_loop, item};
+    Plane_entry entry{{}, no_big, is_loop, static_cast<std::uint32_t>(entries.size()), item};
     if (!small_plane(p, c, entry.small)) {
       Plane_3 h = reduce_by_gcd(Plane_3(p, c.orthogonal_direction()));
       if (!small_plane_of(h, entry.small)) {
@@ -278,7 +298,12 @@ void build_facets(SNC_structure& snc) {
       if (const int c = coefficient_compare(x, y, i); c != 0) return c < 0;
     return false;
   };
-  std::stable_sort(entries.begin(), entries.end(), plane_less);
+  // Planes tie only within a group; the position keeps a group's items in the order met.
+  std::sort(entries.begin(), entries.end(), [&](const Plane_entry& x, const Plane_entry& y) {
+    if (plane_less(x, y)) return true;
+    if (plane_less(y, x)) return false;
+    return x.position < y.position;
+  });
   Plane_entries group;
   for (std::size_t i = 0; i < entries.size();) {
     std::size_t j = i + 1;

@@ -79,6 +79,7 @@ struct Line_entry {
   std::array<std::int64_t, 6> small;
   std::uint32_t big;  // index of the exact key, or no_big
   std::int32_t inverted;
+  std::uint32_t position;  // in the svertex list
   SVertex_handle sv;
 };
 constexpr std::uint32_t no_big = ~std::uint32_t(0);
@@ -103,7 +104,9 @@ bool small_line_key(const Point_3& p, const Point_3& d, Line_entry& entry) {
       entry.inverted = 1;
     }
     Int128 g = 0;
-    for (int i = first; i < 6; ++i) g = gcd128(g, c[i]);
+    // The direction's coordinates come last and are the smallest: starting there, g mostly
+    // reaches 1 early and the rest is skipped.
+    for (int i = 5; i >= first && g != 1; --i) g = gcd128(g, c[i]);
     if (g != 1)
       for (int i = first; i < 6; ++i) c[i] /= g;
   }
@@ -131,7 +134,7 @@ void pair_svertices(SNC_structure& snc) {
   entries.reserve(snc.number_of_svertices());
   for (SVertex_handle e : snc.svertices()) {
     const Point_3& p = e->source->point;
-    Line_entry entry{{}, no_big, -1, e};
+    Line_entry entry{{}, no_big, -1, static_cast<std::uint32_t>(entries.size()), e};
     if (!small_line_key(p, e->point, entry)) {
       int inverted = -1;
       Line_key key = line_key(p, p + e->point.to_vector(), inverted);
@@ -150,7 +153,12 @@ void pair_svertices(SNC_structure& snc) {
     if (a.big == no_big) return a.small < b.small;
     return exact_less(big_keys[a.big], big_keys[b.big]);
   };
-  std::stable_sort(entries.begin(), entries.end(), key_less);
+  // Keys tie only within a line; the list position keeps such runs in list order.
+  std::sort(entries.begin(), entries.end(), [&](const Line_entry& a, const Line_entry& b) {
+    if (key_less(a, b)) return true;
+    if (key_less(b, a)) return false;
+    return a.position < b.position;
+  });
   std::vector<Edge_end_key> ends;
   for (std::size_t i = 0; i < entries.size();) {
     std::size_t j = i + 1;

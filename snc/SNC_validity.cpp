@@ -325,8 +325,15 @@ class Structure_check {
  private:
   // 1. Vertices with their sphere maps, stopping at the first failure.
   bool vertices() {
+    SM_seen_sets seen;  // emptied for each vertex; fresh again after a large map
     for (Vertex_const_handle v : S_.vertices()) {
-      SM_seen_sets seen;  // fresh for each vertex
+      if (seen.svertices.size() + seen.shalfedges.size() + seen.sfaces.size() > 64) {
+        seen = SM_seen_sets();
+      } else {
+        seen.svertices.clear();
+        seen.shalfedges.clear();
+        seen.sfaces.clear();
+      }
       bool valid = v->structure == &S_ && is_valid(*v, verbose_, level_, out_) &&
                    is_valid_sphere_map(v, seen, verbose_, level_, out_) && count_.step();
       if (!valid) return false;
@@ -389,7 +396,7 @@ class Structure_check {
     bool valid = true;
     for (Halffacet_const_handle f : S_.halffacets()) {
       valid = valid && is_valid(*f, verbose_, level_, out_) && f->twin != f && f->twin->twin == f &&
-              f->twin->plane == f->plane.opposite();
+              opposite_oriented(f->twin->plane, f->plane);
       if (!valid) continue;
       // The shalfedges of a halffacet's cycles lie on circles opposite to its plane (the facet
       // made for a cycle on circle -h has plane h), and they bound sfaces on the negative side

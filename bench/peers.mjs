@@ -10,7 +10,8 @@
 // runs the Boolean, forced to completion:
 //   build    parse + build of A (or of A and B)
 //   bool     the Boolean alone
-// A binary operation that polystack reports as not available (status 7) leaves its row out.
+// A binary operation that polystack reports as not available (status 7) leaves its row out, one
+// that it could not complete (status 10) is listed apart.
 // Ratios: loadoff ÷ manifold parse+build; whole ÷ (parse+build+bool); op ÷ bool.
 
 import { spawnSync } from 'node:child_process';
@@ -134,7 +135,8 @@ function polystackRow(row) {
     ? ['loadoff', a, 'loadoff', path.join(opt.data, row.b), 'start', row.op, 'stop', 'time']
     : ['loadoff', a];
   const first = polystackRun(words);
-  if (row.op && first.status === 7) return null;  // the operation is not available yet
+  if (row.op && first.status === 7) return null;  // the operation is not available in this build
+  if (row.op && first.status === 10) return { refused: true };  // could not be completed
   if (first.status !== 0) throw new Error(`polystack ${words.join(' ')} exits ${first.status}: ${first.stderr}`);
   const whole = [first.ms], op = [first.timed];
   for (let r = 1; r < opt.rounds; r++) {
@@ -155,6 +157,7 @@ console.log(`polystack ${opt.polystack} against manifold-3d; median of ${opt.rou
 console.log('| input (triangles) | polystack loadoff | manifold parse+build | ratio |');
 console.log('|---|---|---|---|');
 const skipped = [];
+const refused = [];
 const binary = [];
 for (const row of ROWS) {
   if (opt.rows && !opt.rows.includes(row.name)) continue;
@@ -163,6 +166,10 @@ for (const row of ROWS) {
   const ps = polystackRow(row);
   if (ps === null) {
     skipped.push(row.name);
+    continue;
+  }
+  if (ps.refused) {
+    refused.push(row.name);
     continue;
   }
   const mf = manifoldRow(row);
@@ -181,4 +188,5 @@ if (binary.length > 0) {
     console.log(`| ${row.name} | ${fmt(ps.whole)} | ${fmt(total)} | ${ratio(ps.whole, total)} | ${fmt(ps.op)} | ${fmt(mf.bool)} | ${ratio(ps.op, mf.bool)} |`);
   }
 }
-if (skipped.length > 0) console.log(`\nnot available in polystack yet (status 7): ${skipped.join(', ')}`);
+if (skipped.length > 0) console.log(`\nnot available in this polystack (status 7): ${skipped.join(', ')}`);
+if (refused.length > 0) console.log(`\npolystack could not complete (status 10): ${refused.join(', ')}`);

@@ -251,6 +251,21 @@ void SNC_point_locator_by_spatial_subdivision::crossings_with_edges_and_facets(
 
 bool SNC_point_locator_by_spatial_subdivision::has_crossing(SNC_structure& snc) const {
   if (!tree_) return SNC_point_locator::has_crossing(snc);
+  // Leaves hold every item whose extent reaches their cell, so a long edge across many small
+  // cells sits in many leaves it never meets. When the pairs that the leaves would test exceed
+  // the items many times over, the edges walk the tree one by one instead.
+  constexpr std::size_t pairs_per_item = 64;
+  std::size_t pairs = 0, items = 0;
+  tree_->for_each_leaf([&](const std::vector<Tree_entry>& entries) {
+    std::size_t leaf_edges = 0, leaf_items = 0;
+    for (const Tree_entry x : entries) {
+      if (x.is_edge()) ++leaf_edges;
+      if (!x.is_vertex()) ++leaf_items;
+    }
+    pairs += leaf_edges * leaf_items;
+    items += leaf_items;
+  });
+  if (pairs > pairs_per_item * (items + 1)) return SNC_point_locator::has_crossing(snc);
   // Per leaf: its edges as pairs of end numbers, its facets, and the side of each end relative to
   // each facet's plane, computed once (ends are shared by several edges). An edge crosses a
   // facet only with its ends strictly on opposite sides; the full test decides the rest.

@@ -11,6 +11,7 @@
 #include "snc/SNC_SM_decorator.h"
 #include "snc/SNC_decorator.h"
 #include "snc/SNC_structure.h"
+#include "sphere/Sphere_signs.h"
 
 namespace VORM {
 
@@ -324,8 +325,15 @@ class Structure_check {
  private:
   // 1. Vertices with their sphere maps, stopping at the first failure.
   bool vertices() {
+    SM_seen_sets seen;  // emptied for each vertex; fresh again after a large map
     for (Vertex_const_handle v : S_.vertices()) {
-      SM_seen_sets seen;  // fresh for each vertex
+      if (seen.svertices.size() + seen.shalfedges.size() + seen.sfaces.size() > 64) {
+        seen = SM_seen_sets();
+      } else {
+        seen.svertices.clear();
+        seen.shalfedges.clear();
+        seen.sfaces.clear();
+      }
       bool valid = v->structure == &S_ && is_valid(*v, verbose_, level_, out_) &&
                    is_valid_sphere_map(v, seen, verbose_, level_, out_) && count_.step();
       if (!valid) return false;
@@ -388,12 +396,12 @@ class Structure_check {
     bool valid = true;
     for (Halffacet_const_handle f : S_.halffacets()) {
       valid = valid && is_valid(*f, verbose_, level_, out_) && f->twin != f && f->twin->twin == f &&
-              f->twin->plane == f->plane.opposite();
+              opposite_oriented(f->twin->plane, f->plane);
       if (!valid) continue;
       // The shalfedges of a halffacet's cycles lie on circles opposite to its plane (the facet
       // made for a cycle on circle -h has plane h), and they bound sfaces on the negative side
       // of the plane, inside the volume of the twin.
-      const Plane_3 expected = reduce_by_gcd(f->plane.opposite());
+      const Plane_3& expected = f->twin->plane;  // the opposite plane, checked just above
       for (auto it = f->cycle_entries.begin(); valid && it != f->cycle_entries.end(); ++it) {
         SHalfedge_handle e = nullptr;
         SHalfloop_handle l = nullptr;
@@ -413,14 +421,21 @@ class Structure_check {
   }
 
   // Every shalfedge w of the facet cycle of e sits at a vertex on f's plane, on the circle
-  // parallel to the plane `expected`.
+  // parallel to the plane `expected` (the plane through the vertex with the circle's normal is
+  // `expected` up to a positive factor). For a vertex with positive weight on the plane, that is
+  // the circle's normal pointing along the normal of `expected`, which needs no plane built.
   bool cycle_lies_in(SHalfedge_const_handle e, Halffacet_const_handle f, const Plane_3& expected) {
     SHalfedge_const_handle w = e;
     do {
       if (w->source == nullptr || w->source->source == nullptr) return false;
       const Point_3& p = w->source->source->point;
       if (!f->plane.has_on(p)) return false;
-      if (reduce_by_gcd(Plane_3(p, w->circle.orthogonal_direction())) != expected) return false;
+      const Great_circle& c = w->circle;
+      const bool parallel =
+          p.hw().sign() > 0
+              ? sphere_signs::same_ray(c.a(), c.b(), c.c(), expected.a(), expected.b(), expected.c())
+              : Plane_3(p, c.orthogonal_direction()) == expected;
+      if (!parallel) return false;
       w = w->next;
       if (w == nullptr || !count_.step()) return false;
     } while (w != e);

@@ -547,8 +547,13 @@ int Command_interpreter::not_available_yet(const char* command) {
 }
 
 int run_commands(int count, char** words) {
-  Command_interpreter interpreter;
-  return interpreter.run(count, words);
+  // The interpreter of the program's run is never destroyed: the process ends right after it,
+  // and freeing a large stack item by item would cost as much as a good part of loading it. The
+  // pointer keeps it reachable until then. A later call (none in the program) replaces it.
+  static Command_interpreter* interpreter = nullptr;
+  delete interpreter;
+  interpreter = new Command_interpreter;
+  return interpreter->run(count, words);
 }
 
 }  // namespace VORM

@@ -125,7 +125,7 @@ using Viewer_entry = int (*)(int& count, char** words, const Nef_polyhedron_3& t
 void set_viewer_entry(Viewer_entry entry);
 
 // Runs the words of the command line (after the program name) with one interpreter on the standard
-// streams; its stack and timer live for the whole run.
+// streams; its stack and timer live for the whole run and are left to the end of the process.
 int run_commands(int count, char** words);
 
 }  // namespace VORM

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "point_location/Locate_direction.h"
 #include "snc/Identity_map.h"
 #include "snc/SNC_navigation.h"
 
@@ -11,68 +12,12 @@ namespace VORM {
 
 namespace {
 
-// Walks the run [first, last] of one list, requiring `owned` of every item; adds the run's
-// length to `count`. Both ends must be items, or both the end handle. A walk that meets the end
-// handle, or an item owned by someone else, stops at once, so all walks together stay linear.
-template <class T, class Owned>
-bool walk_run(const T* first, const T* last, const T* end, std::size_t& count, Owned owned) {
-  if (first == nullptr || last == nullptr) return false;
-  if (first == end || last == end) return first == end && last == end;
-  for (const T* x = first;; x = x->next_link) {
-    if (x == nullptr || x == end || !owned(x)) return false;
-    ++count;
-    if (x == last) return true;
-  }
-}
-
-// The vertex of a shalfedge whose source is known to be set.
-Vertex_const_handle vertex_of(SHalfedge_const_handle e) { return e->source->source; }
-
-bool runs_partition_lists(const SNC_structure& S) {
-  std::size_t svertices = 0, shalfedges = 0, sfaces = 0;
-  for (Vertex_const_handle v : S.vertices()) {
-    if (v->structure != &S) return false;
-    if (!walk_run<SVertex>(v->svs, v->sve, S.svertices_end(), svertices,
-                           [v](SVertex_const_handle s) { return s->source == v; }))
-      return false;
-    if (!walk_run<SFace>(v->sfs, v->sfe, S.sfaces_end(), sfaces,
-                         [v](SFace_const_handle f) { return f->center_vertex == v; }))
-      return false;
-    if (!walk_run<SHalfedge>(v->ses, v->see, S.shalfedges_end(), shalfedges,
-                             [v](SHalfedge_const_handle e) {
-                               return e->source != nullptr && e->source->source == v;
-                             }))
-      return false;
-  }
-  return svertices == S.number_of_svertices() && sfaces == S.number_of_sfaces() &&
-         shalfedges == S.number_of_shalfedges();
-}
-
-// Every shalfedge's source is set here (the runs hold all of them).
-bool shalfedge_links_are_local(const SNC_structure& S) {
-  for (SHalfedge_const_handle e : S.shalfedges()) {
-    SHalfedge_const_handle t = e->twin, n = e->snext, p = e->sprev;
-    if (t == nullptr || n == nullptr || p == nullptr || e->sface == nullptr) return false;
-    const Vertex_const_handle v = vertex_of(e);
-    if (vertex_of(t) != v || vertex_of(n) != v || vertex_of(p) != v) return false;
-    if (t == e || t->twin != e) return false;
-    if (n->sprev != e || p->snext != e) return false;
-    if (n->source != t->source) return false;
-    if (e->sface->center_vertex != v) return false;
-  }
-  return true;
-}
-
-bool svertex_links_are_local(const SNC_structure& S) {
-  for (SVertex_const_handle s : S.svertices()) {
-    SVertex_const_handle t = s->twin;
-    if (t == nullptr || t == s || t->twin != s || t->source == s->source) return false;
-    if (s->out_sedge != nullptr) {
-      if (s->out_sedge->source != s) return false;
-    } else if (s->sface == nullptr || s->sface->center_vertex != s->source) {
-      return false;
-    }
-  }
+// Around an svertex the shalfedges leaving it follow one another: the successor of e on its sface
+// cycle leaves where e's twin leaves, so rotations around an svertex always close. (The validity
+// check has already tied every shalfedge's links to its own sphere map.)
+bool cycles_turn_around_svertices(const SNC_structure& S) {
+  for (SHalfedge_const_handle e : S.shalfedges())
+    if (e->snext->source != e->twin->source) return false;
   return true;
 }
 
@@ -274,9 +219,19 @@ bool lists_every_cycle_and_shell_once(SNC_structure& S) {
 }
 
 bool has_consistent_links(const SNC_structure& S) {
-  // The order matters: each check relies on the ownership the earlier ones established.
-  return runs_partition_lists(S) && shalfedge_links_are_local(S) && svertex_links_are_local(S) &&
-         loops_belong_to_vertices(S) && entries_point_back(S);
+  return cycles_turn_around_svertices(S) && loops_belong_to_vertices(S) && entries_point_back(S);
+}
+
+bool outer_volume_comes_first(const SNC_structure& S) {
+  if (S.number_of_vertices() == 0) return true;
+  Vertex_const_handle smallest = S.vertices_begin();
+  for (Vertex_const_handle v : S.vertices())
+    if (compare_lexicographically(v->point, smallest->point) < 0) smallest = v;
+  // Nothing lies beyond the smallest vertex towards -x: that direction is in an sface of the
+  // outer volume.
+  const Object_handle o = locate_direction(smallest, Spherical_point(Gmpz(-1), Gmpz(0), Gmpz(0)));
+  SFace_const_handle f = nullptr;
+  return try_extract(f, o) && f != nullptr && f->volume == S.volumes_begin();
 }
 
 }  // namespace VORM

@@ -1,7 +1,9 @@
 #include "tool/Command_interpreter.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "boolean/Unary_operations.h"
 #include "construction/Nef_from_surface.h"
@@ -82,9 +84,18 @@ int Command_interpreter::run(int count, char** words) {
   while (position_ < count_) {
     status = execute(words_[position_]);
     ++position_;
+    if (status == 0) status = check_standard_output();
     if (status != 0) break;
   }
   return status;
+}
+
+// What a command wrote to standard output must have gone out (a full disk, a closed stream) before
+// the next one runs; otherwise the run would end with status 0 and a cut-off output.
+int Command_interpreter::check_standard_output() {
+  if (out_.flush() && !out_.bad()) return 0;
+  err_ << "Error: cannot write to standard output." << std::endl;
+  return 5;
 }
 
 int Command_interpreter::execute(const char* word) {
@@ -266,12 +277,25 @@ int Command_interpreter::rotate(const char* command, int axis) {
   return 0;
 }
 
+namespace {
+
+// Opens `file` for a loader. A directory opens as a stream but has nothing to read: it cannot be
+// opened as a file.
+bool open_for_reading(std::ifstream& in, const char* file) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(file, ignored)) return false;
+  in.open(file);
+  return !in.fail() && !in.bad();
+}
+
+}  // namespace
+
 // Reads the nef3 file into a fresh empty polyhedron and pushes it; a file that cannot be opened or
 // that the reader refuses pushes nothing.
 int Command_interpreter::loadnef3(const char*) {
   const char* file = parameter(0);
-  std::ifstream in(file);
-  if (in.fail() || in.bad()) {
+  std::ifstream in;
+  if (!open_for_reading(in, file)) {
     err_ << "Error: loadnef3 cannot open file '" << file << "'." << std::endl;
     return 5;
   }
@@ -290,8 +314,8 @@ int Command_interpreter::loadnef3(const char*) {
 // refused like an unreadable file, with one more line saying why.
 int Command_interpreter::loadoff(const char*) {
   const char* file = parameter(0);
-  std::ifstream in(file);
-  if (in.fail() || in.bad()) {
+  std::ifstream in;
+  if (!open_for_reading(in, file)) {
     err_ << "Error: loadoff cannot open file '" << file << "'." << std::endl;
     return 5;
   }
@@ -387,7 +411,7 @@ void set_viewer_entry(Viewer_entry entry) { viewer_entry = entry; }
 // A build without the viewer keeps the not-available error.
 int Command_interpreter::vis(const char* command) {
   if (viewer_entry == nullptr) return not_available_yet(command);
-  return viewer_entry(count_, words_, stack_.top(), err_);
+  return viewer_entry(stack_.top(), err_);
 }
 
 int Command_interpreter::not_available_yet(const char* command) {

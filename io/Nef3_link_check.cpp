@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "point_location/Locate_direction.h"
 #include "snc/Identity_map.h"
 #include "snc/SNC_navigation.h"
 
@@ -220,18 +219,6 @@ bool lists_every_cycle_and_shell_once(SNC_structure& S) {
 
 bool has_consistent_links(const SNC_structure& S) {
   return cycles_turn_around_svertices(S) && loops_belong_to_vertices(S) && entries_point_back(S);
-}
-
-bool outer_volume_comes_first(const SNC_structure& S) {
-  if (S.number_of_vertices() == 0) return true;
-  Vertex_const_handle smallest = S.vertices_begin();
-  for (Vertex_const_handle v : S.vertices())
-    if (compare_lexicographically(v->point, smallest->point) < 0) smallest = v;
-  // Nothing lies beyond the smallest vertex towards -x: that direction is in an sface of the
-  // outer volume.
-  const Object_handle o = locate_direction(smallest, Spherical_point(Gmpz(-1), Gmpz(0), Gmpz(0)));
-  SFace_const_handle f = nullptr;
-  return try_extract(f, o) && f != nullptr && f->volume == S.volumes_begin();
 }
 
 }  // namespace VORM

@@ -15,8 +15,6 @@
 //     and each halffacet lies in exactly one listed shell, and everything in a shell belongs to the
 //     volume that lists it (the validity check walks the listed cycles but does not ask whether a
 //     cycle is listed twice or not at all);
-//   - the first volume is the outer one, which the point locator answers for a point outside
-//     everything: the direction -x at the smallest vertex lies in one of its sfaces.
 // Every walk is bounded by the size of the lists, so the checks end on any links whatsoever.
 
 #include "snc/SNC_structure.h"
@@ -27,7 +25,5 @@ bool has_consistent_links(const SNC_structure& S);
 
 // Uses the scratch words of shalfedges and sfaces, and leaves them null.
 bool lists_every_cycle_and_shell_once(SNC_structure& S);
-
-bool outer_volume_comes_first(const SNC_structure& S);
 
 }  // namespace VORM

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "construction/Build_volumes.h"
 #include "io/Nef3_link_check.h"
 #include "io/Nef3_scanner.h"
 #include "point_location/SNC_point_locator.h"

@@ -297,10 +297,13 @@ TEST_F(Viewer_window, CommandWordsAreNeverTakenAsToolkitOptions) {
     ASSERT_TRUE(viewer_.start(argv, env_, folder_ + "/out.txt", folder_ + "/err.txt"));
     ASSERT_NO_FATAL_FAILURE(wait_for_window());
   };
-  auto title = [&] { return tool({"xdotool", "getwindowname", window_}).out; };
+  auto title = [&](const std::string& window) { return tool({"xdotool", "getwindowname", window}).out; };
 
   ASSERT_NO_FATAL_FAILURE(start_in_folder("loadoff -reverse vis saveoff out.off size stats"));
-  EXPECT_EQ(title(), "polystack\n");
+  EXPECT_EQ(title(window_), "polystack\n");
+  ASSERT_NO_FATAL_FAILURE(open_main_menu());
+  for (const std::string& w : windows()) EXPECT_EQ(title(w), "polystack\n") << "window " << w;
+  key("Escape");
   EXPECT_EQ(quit(), 0) << errors();
   EXPECT_EQ(errors(), "");
   EXPECT_EQ(output(),
@@ -314,7 +317,7 @@ TEST_F(Viewer_window, CommandWordsAreNeverTakenAsToolkitOptions) {
   EXPECT_EQ(file_text(folder_ + "/out.off").rfind("OFF\n", 0), 0u) << "saveoff after vis wrote no OFF file";
 
   ASSERT_NO_FATAL_FAILURE(start_in_folder("loadoff -reverse vis -qwindowtitle X size"));
-  EXPECT_EQ(title(), "polystack\n");
+  EXPECT_EQ(title(window_), "polystack\n");
   EXPECT_EQ(quit(), 3);
   EXPECT_EQ(errors(), "Error: unkown command '-qwindowtitle'. Try 'help' for help.\n");
   EXPECT_EQ(output(), "");

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "point_location/Locate_direction.h"
 #include "snc/Identity_map.h"
 #include "snc/SNC_navigation.h"
 
@@ -124,6 +125,7 @@ class Shell_walk {
     ok_ = start != nullptr;
     ++walk_;
     mark_ = reinterpret_cast<void*>(walk_);
+    smallest_ = nullptr;
     sfaces_.clear();
     facets_.clear();
     if (ok_) reach(start);
@@ -157,6 +159,17 @@ class Shell_walk {
     return ok_;
   }
 
+  // After a successful walk: whether the shell bounds its volume from outside. At the shell's
+  // smallest vertex, the direction -x leaves a bounded volume (nothing of it lies further that
+  // way), so it falls into an sface of another shell; a shell that sees one of its own sfaces there
+  // has its volume around it.
+  bool bounds_from_outside() const {
+    const Object_handle o = locate_direction(Vertex_const_handle(smallest_),
+                                             Spherical_point(Gmpz(-1), Gmpz(0), Gmpz(0)));
+    SFace_const_handle f = nullptr;
+    return !(try_extract(f, o) && f != nullptr && f->info == mark_);
+  }
+
   std::size_t sfaces_reached() const { return sfaces_reached_; }
   std::size_t facets_reached() const { return seen_facets_.size(); }
 
@@ -177,6 +190,8 @@ class Shell_walk {
     if (f->info != nullptr) return ok_ = false;
     f->info = mark_;
     ++sfaces_reached_;
+    if (smallest_ == nullptr || compare_lexicographically(f->center_vertex->point, smallest_->point) < 0)
+      smallest_ = f->center_vertex;
     sfaces_.push_back(f);
     return true;
   }
@@ -193,17 +208,24 @@ class Shell_walk {
   bool ok_ = true;
   std::uintptr_t walk_ = 0;  // the number of the current walk, its mark in the scratch words
   void* mark_ = nullptr;
+  Vertex_handle smallest_ = nullptr;  // the smallest vertex of the current walk's sfaces
   std::size_t sfaces_reached_ = 0;
   std::vector<SFace_handle> sfaces_;
   std::vector<Halffacet_handle> facets_;
   Identity_map<std::uintptr_t> seen_facets_;
 };
 
+// Also: every volume but the first (the outer one) is bounded, with a shell around it.
 bool lists_every_shell_once(SNC_structure& S) {
   Shell_walk walk(S);
-  for (Volume_handle c : S.volumes())
-    for (const Object_handle& o : c->shell_entries)
+  for (Volume_handle c : S.volumes()) {
+    bool bounded = c == S.volumes_begin();
+    for (const Object_handle& o : c->shell_entries) {
       if (!walk.walk(SNC_navigation::as_sface(o), c)) return false;
+      bounded = bounded || walk.bounds_from_outside();
+    }
+    if (!bounded) return false;
+  }
   return walk.sfaces_reached() == S.number_of_sfaces() &&
          walk.facets_reached() == S.number_of_halffacets();
 }

@@ -15,6 +15,8 @@
 //     and each halffacet lies in exactly one listed shell, and everything in a shell belongs to the
 //     volume that lists it (the validity check walks the listed cycles but does not ask whether a
 //     cycle is listed twice or not at all);
+//   - every volume but the first has a shell around it, so that the first one, which the reader
+//     also checks to be the outer one (construction/Build_volumes.h), is the only unbounded one.
 // Every walk is bounded by the size of the lists, so the checks end on any links whatsoever.
 
 #include "snc/SNC_structure.h"

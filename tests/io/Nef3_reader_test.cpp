@@ -143,6 +143,7 @@ TEST(Nef3_reader, RefusesTextThatDoesNotDescribeAValidComplex) {
       {"two volumes and no vertex",
        replaced(replaced(empty, "volumes    1", "volumes    2"), "0 { } 0", "0 { } 0\n1 { } 1")},
       {"the outer volume listed second", fixture("cube_outer_volume_second")},
+      {"a second unbounded volume", fixture("second_outside_in_a_volume_of_its_own")},
       {"an svertex pointing away from its edge", replaced(edge, "0 { 1, 0, 1 0 | 3 1 2 1", "0 { 1, 0, 1 0 | -3 -1 -2 1")},
       {"an svertex pointing beside its edge", replaced(edge, "0 { 1, 0, 1 0 | 3 1 2 1", "0 { 1, 0, 1 0 | 1 0 0 1")},
       {"a shell listed by no volume", replaced(fixture("cube_with_cavity"), "\n1 { 1 8 } 1", "\n1 { 1 } 1")},

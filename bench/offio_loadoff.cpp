@@ -18,6 +18,10 @@
 //                      (by the surface and the finished complex with its locator) and
 //                      peak_rss_MB (the process's peak so far).
 //
+//   BM_loadoff_stages_fractional  the same stages for the same spheres written with fractional
+//                      coordinates: the unit sphere, every coordinate the shortest decimal of its
+//                      double (0.7071067811865476 and the like), read exactly.
+//
 // Per-triangle times that stay level from one size to the next mean linear growth; n log n
 // growth adds about a fifth per tenfold step.
 
@@ -27,6 +31,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +39,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boolean/Simplify.h"
@@ -55,12 +61,13 @@ constexpr double radius = 400000.0;
 
 struct Sphere {
   std::vector<std::array<long, 3>> points;
+  std::vector<std::array<double, 3>> unit_points;  // the same points on the unit sphere
   std::vector<std::array<int, 3>> triangles;
   std::string off;   // the OFF text
   std::string path;  // the same text in a file
 };
 
-Sphere make_sphere(int m) {
+Sphere make_sphere(int m, bool fractional) {
   Sphere s;
   std::map<std::array<long, 3>, int> index;  // lattice point |x| + |y| + |z| = m -> vertex
   auto vertex = [&](const std::array<long, 3>& p) {
@@ -69,6 +76,7 @@ Sphere make_sphere(int m) {
       const double len = std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]);
       s.points.push_back({std::lround(radius * p[0] / len), std::lround(radius * p[1] / len),
                           std::lround(radius * p[2] / len)});
+      s.unit_points.push_back({double(p[0]) / len, double(p[1]) / len, double(p[2]) / len});
     }
     return it->second;
   };
@@ -93,25 +101,36 @@ Sphere make_sphere(int m) {
       }
   std::ostringstream out;
   out << "OFF\n" << s.points.size() << ' ' << s.triangles.size() << " 0\n";
-  for (const auto& p : s.points) out << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
+  if (fractional) {
+    for (const auto& p : s.unit_points) {
+      for (int i = 0; i < 3; ++i) {
+        char text[32];
+        *std::to_chars(text, text + sizeof text - 1, p[i]).ptr = '\0';
+        out << text << (i < 2 ? ' ' : '\n');
+      }
+    }
+  } else {
+    for (const auto& p : s.points) out << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
+  }
   for (const auto& t : s.triangles) out << "3 " << t[0] << ' ' << t[1] << ' ' << t[2] << '\n';
   s.off = out.str();
-  s.path = "/tmp/polystack_bench_sphere_" + std::to_string(m) + "_" + std::to_string(getpid()) + ".off";
+  s.path = "/tmp/polystack_bench_sphere_" + std::to_string(m) + (fractional ? "_fractional_" : "_") +
+           std::to_string(getpid()) + ".off";
   std::ofstream(s.path) << s.off;
   return s;
 }
 
 // The spheres of this run; their files go when the program ends.
-struct Sphere_cache : std::map<int, Sphere> {
+struct Sphere_cache : std::map<std::pair<int, bool>, Sphere> {
   ~Sphere_cache() {
     for (auto& [m, s] : *this) std::remove(s.path.c_str());
   }
 };
 
-const Sphere& sphere(int m) {
+const Sphere& sphere(int m, bool fractional = false) {
   static Sphere_cache cache;
-  auto it = cache.find(m);
-  if (it == cache.end()) it = cache.emplace(m, make_sphere(m)).first;
+  auto it = cache.find({m, fractional});
+  if (it == cache.end()) it = cache.emplace(std::make_pair(m, fractional), make_sphere(m, fractional)).first;
   return it->second;
 }
 
@@ -160,8 +179,7 @@ double ms_since(Clock::time_point& t) {
   return ms;
 }
 
-void BM_loadoff_stages(benchmark::State& state) {
-  const Sphere& s = sphere(static_cast<int>(state.range(0)));
+void loadoff_stages(benchmark::State& state, const Sphere& s) {
   const char* stages[] = {"read",        "build",        "planes",      "checks",
                           "sphere_maps", "pair_edges",   "facet_cycles", "facets",
                           "volumes",     "complex_checks", "simplify",   "locator",
@@ -247,9 +265,16 @@ void BM_loadoff_stages(benchmark::State& state) {
   state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+void BM_loadoff_stages(benchmark::State& state) { loadoff_stages(state, sphere(static_cast<int>(state.range(0)))); }
+
+void BM_loadoff_stages_fractional(benchmark::State& state) {
+  loadoff_stages(state, sphere(static_cast<int>(state.range(0)), true));
+}
+
 BENCHMARK(BM_loadoff)->Arg(11)->Arg(35)->Arg(112)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_saveoff)->Arg(11)->Arg(35)->Arg(112)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_loadoff_stages)->Arg(11)->Arg(35)->Arg(112)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_loadoff_stages_fractional)->Arg(11)->Arg(35)->Arg(112)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

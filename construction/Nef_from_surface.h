@@ -28,7 +28,8 @@
 // Diagnostics of the stages, in the words the tool has always printed: "Error !!!!!!!!!!!!!!!!!!!!!!!"
 // for each facet with a zero normal while the planes are computed, and "wrong cycle " followed by
 // one line per corner of the vertex's stored face (two blanks and the point, written in the error
-// stream's mode) wherever a fan step runs across a facet with a zero normal.
+// stream's mode) wherever a fan step runs across a facet with a zero normal. They are a debugging
+// aid: loadoff passes a silent stream and reports the refusal in its own words.
 
 #include <cstddef>
 #include <iosfwd>

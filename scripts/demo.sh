@@ -35,9 +35,13 @@ echo
 # and loaded back.
 run loadoff examples/cube.off loadoff examples/tetrahedron.off trans 2 0 0 1 compl \
   size valid 0 0 simple saveoff "$saved/complement.off" loadoff "$saved/complement.off" size
-# Their union, once the binary operations are built in.
-if "$exe" loadoff examples/cube.off loadoff examples/tetrahedron.off union >/dev/null 2>&1; then
-  run loadoff examples/cube.off loadoff examples/tetrahedron.off trans 1 0 0 2 union size valid 0 0
-else
-  echo "(union is not available yet: its example is skipped)"
-fi
+# A binary command on the main road: two solids loaded, combined, inspected, saved and loaded
+# back. diff takes the top minus the element below it: here the cube [0,3]^3 minus an L-shaped
+# prism cut from its corner, which leaves a simple solid.
+run loadoff examples/l_prism.off trans 1 1 2 1 loadoff examples/cube.off scale 3 1 diff \
+  size valid 0 0 simple saveoff "$saved/notched_cube.off" loadoff "$saved/notched_cube.off" size
+# The other three: the union of the cube with the tetrahedron moved into it, their intersection,
+# and the symmetric difference of two overlapping cubes.
+run loadoff examples/cube.off loadoff examples/tetrahedron.off trans 1 1 1 2 union size valid 0 0
+run loadoff examples/cube.off loadoff examples/tetrahedron.off trans 1 1 1 2 inters size valid 0 0
+run loadoff examples/cube.off loadoff examples/cube.off trans 1 1 1 2 symdiff size valid 0 0 simple

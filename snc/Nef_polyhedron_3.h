@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "boolean/Selection_functors.h"
 #include "kernel/Plane_3.h"
 #include "point_location/SNC_point_locator.h"
 #include "snc/SNC_structure.h"
@@ -34,6 +35,12 @@ struct Nef_polyhedron_3_rep {
 // representation's structure, kept equal to it after every change of representation.
 class Nef_polyhedron_3 {
  public:
+  // The mark combinations of the binary operations (boolean/Selection_functors.h).
+  using AND = VORM::AND;
+  using OR = VORM::OR;
+  using DIFF = VORM::DIFF;
+  using XOR = VORM::XOR;
+
   // A fresh representation with an empty structure and no locator.
   Nef_polyhedron_3();
   // The empty polyhedron (content 0) or the whole space (content 1): no vertex, no edge, no
@@ -90,6 +97,15 @@ class Nef_polyhedron_3 {
   // Fills the empty surface P with the vertices of the complex and the outer cycles of the facets
   // bounding its bounded volumes, counter-clockwise seen from outside the solid.
   void to_polyhedral_surface(Polyhedron_3& P) const;
+
+  // The binary operations (boolean/Binary_operation.h), this polyhedron being the first operand
+  // and N the second; neither changes. Should the construction meet a configuration it cannot
+  // complete, a warning is reported and the result is the empty polyhedron (binary_operation
+  // says so instead of answering).
+  Nef_polyhedron_3 intersection(const Nef_polyhedron_3& N) const;
+  Nef_polyhedron_3 join(const Nef_polyhedron_3& N) const;
+  Nef_polyhedron_3 difference(const Nef_polyhedron_3& N) const;
+  Nef_polyhedron_3 symmetric_difference(const Nef_polyhedron_3& N) const;
 
   void swap(Nef_polyhedron_3& other) noexcept;
 

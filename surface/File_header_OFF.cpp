@@ -43,8 +43,10 @@ bool parse_count(const std::string& word, std::int32_t& value) {
   return true;
 }
 
-void wrong_format(std::istream& in, const File_header_OFF& h, const char* text) {
+void wrong_format(std::istream& in, File_header_OFF& h, const char* text,
+                  Off_read_failure::Kind why = Off_read_failure::not_off) {
   in.setstate(std::ios::badbit);
+  h.failure.kind = why;
   if (h.verbose) {
     std::cerr << " " << std::endl;
     std::cerr << text << std::endl;
@@ -60,6 +62,7 @@ bool read_count(std::istream& in, bool binary, std::int32_t& value) {
 
 std::istream& operator>>(std::istream& in, File_header_OFF& h) {
   h.off = false;
+  h.failure = Off_read_failure();
 
   // Leading comments, and the extended key block in a comment that starts with "#CBP".
   char c = 0;
@@ -77,7 +80,10 @@ std::istream& operator>>(std::istream& in, File_header_OFF& h) {
     }
     if (ch != '\n') skip_line_rest(in);
   }
-  if (in.fail()) return in;
+  if (in.fail()) {
+    h.failure.kind = Off_read_failure::no_header;
+    return in;
+  }
 
   h.skel = false;
   h.binary = false;
@@ -149,13 +155,24 @@ std::istream& operator>>(std::istream& in, File_header_OFF& h) {
   if (!h.skel) read_count(in, h.binary, edges);
   if (edges == 0) h.index_base = 0;
 
-  if (in.fail() || h.vertex_count <= 0 || h.facet_count < 0) {
-    wrong_format(in, h, "error: File_header_OFF(): File contains <= 0 vertices or < 0 facets.");
+  if (in.fail()) {
+    wrong_format(in, h, "error: File_header_OFF(): File contains <= 0 vertices or < 0 facets.",
+                 Off_read_failure::unreadable_counts);
+    return in;
+  }
+  // No vertices and no facets is the empty surface; facets need vertices.
+  if (h.vertex_count < 0 || h.facet_count < 0 || (h.vertex_count == 0 && h.facet_count > 0)) {
+    wrong_format(in, h, "error: File_header_OFF(): File contains <= 0 vertices or < 0 facets.",
+                 Off_read_failure::unusable_counts);
+    h.failure.count = h.vertex_count;
+    h.failure.value = h.facet_count;
     return in;
   }
   if (h.dimension != 3) {
     // Only three-dimensional vertices can be read; other dimensions would be misread.
-    wrong_format(in, h, "error: File_header_OFF(): wrong format: dimension is not 3.");
+    wrong_format(in, h, "error: File_header_OFF(): wrong format: dimension is not 3.",
+                 Off_read_failure::wrong_dimension);
+    h.failure.value = h.dimension;
     return in;
   }
 

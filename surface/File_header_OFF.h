@@ -12,6 +12,7 @@
 #include <istream>
 
 #include "surface/File_header_extended_OFF.h"
+#include "surface/Off_read_failure.h"
 
 namespace VORM {
 
@@ -28,12 +29,15 @@ struct File_header_OFF : File_header_extended_OFF {
   bool homogeneous = false;
   bool has_dimension = false;
   std::int32_t dimension = 3;
+  Off_read_failure failure;  // why the last reading of this header or of the body failed
 
   explicit File_header_OFF(bool verbose_ = false) : File_header_extended_OFF(verbose_) {}
 };
 
 // Reads the header. On a malformed header or impossible counts the stream's bad bit is set (with a
 // message when verbose); a stream that ends before any keyword is left failed without a message.
+// Either way `failure` says why. A header of 0 vertices and 0 facets (the empty surface) is
+// accepted; vertices or facets fewer than 0, or facets without vertices, are not.
 std::istream& operator>>(std::istream& in, File_header_OFF& h);
 
 }  // namespace VORM

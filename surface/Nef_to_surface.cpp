@@ -1,6 +1,7 @@
 #include "surface/Nef_to_surface.h"
 
 #include <functional>
+#include <vector>
 
 #include "construction/Build_volumes.h"
 #include "snc/Nef_polyhedron_3.h"
@@ -45,6 +46,51 @@ struct Facet_visitor {
   void visit(SVertex_handle) {}
 };
 
+// The volumes the written surface bounds as a solid: the outer volume as marked, and every facet
+// crossed flips. For a solid, a solid with cavities and a complement this is just the volume
+// marks; where facets separate volumes of equal mark (the boundary of a solid: all volumes
+// unmarked) it makes the facets bound the same solid as those of the solid itself.
+Identity_map<char> solid_volumes(const SNC_structure& S) {
+  Identity_map<std::size_t> index;
+  std::vector<Volume_const_handle> volume;
+  index.reserve(S.number_of_volumes());
+  for (Volume_const_handle c : S.volumes()) {
+    index.set(c, volume.size());
+    volume.push_back(c);
+  }
+  std::vector<std::vector<std::size_t>> across(volume.size());
+  const std::less<const void*> below;
+  for (Halffacet_const_handle f : S.halffacets()) {
+    if (!below(f, f->twin) || f->volume == nullptr || f->twin->volume == nullptr) continue;
+    const std::size_t* a = index.find(f->volume);
+    const std::size_t* b = index.find(f->twin->volume);
+    if (a == nullptr || b == nullptr) continue;
+    across[*a].push_back(*b);
+    across[*b].push_back(*a);
+  }
+  Identity_map<char> solid;  // 1: the volume belongs to the solid
+  solid.reserve(volume.size());
+  if (volume.empty()) return solid;
+  std::vector<std::size_t> queue{0};
+  std::vector<bool> seen(volume.size(), false);
+  seen[0] = true;
+  solid.set(volume[0], volume[0]->mark ? 1 : 0);
+  for (std::size_t next = 0; next < queue.size(); ++next) {
+    const std::size_t u = queue[next];
+    const char inside = *solid.find(volume[u]);
+    for (std::size_t v : across[u]) {
+      if (seen[v]) continue;
+      seen[v] = true;
+      solid.set(volume[v], inside ? 0 : 1);
+      queue.push_back(v);
+    }
+  }
+  // Volumes no facet reaches keep their marks.
+  for (Volume_const_handle c : volume)
+    if (!solid.contains(c)) solid.set(c, c->mark ? 1 : 0);
+  return solid;
+}
+
 }  // namespace
 
 bool is_simple_solid(const SNC_structure& S) {
@@ -76,6 +122,7 @@ void Build_polyhedron::operator()(HalfedgeDS_default& hds) {
     vertex_index_.set(v, index++);
     B.add_vertex(v->point);
   }
+  const Identity_map<char> solid = solid_volumes(S);
   bool outer = true;
   for (Volume_const_handle c : S.volumes()) {
     if (outer) {
@@ -85,7 +132,7 @@ void Build_polyhedron::operator()(HalfedgeDS_default& hds) {
     if (c->shell_entries.empty()) continue;
     SFace_handle f = N::as_sface(c->shell_entries.front());
     if (f == nullptr) continue;
-    Facet_visitor visitor{&vertex_index_, &B, c->mark};
+    Facet_visitor visitor{&vertex_index_, &B, *solid.find(c) != 0};
     traverse_shell(f, visitor);
   }
   if (B.error()) B.discard_additions();

@@ -13,8 +13,11 @@
 // Orientation: every facet is written counter-clockwise as seen from outside the solid, the
 // orientation the construction from a surface expects. The halffacets of a volume's shell face
 // into that volume, and their cycles turn counter-clockwise about their normals; a shell of a
-// marked volume (the solid) is therefore written from the twin halffacets, a shell of an
-// unmarked volume (a cavity, or the inside of a complement) from its own halffacets.
+// volume of the solid is therefore written from the twin halffacets, a shell of a volume outside
+// it (a cavity, or the inside of a complement) from its own halffacets. The solid's volumes are
+// the marked ones when every facet separates a marked from an unmarked volume; in general the
+// outer volume counts as marked or not and every facet crossed flips, so that the boundary of a
+// solid (no volume marked) is written like the solid.
 
 #include <cstddef>
 

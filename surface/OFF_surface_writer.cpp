@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "kernel/Exact_decimal.h"
 #include "kernel/Stream_mode.h"
 #include "snc/Identity_map.h"
 #include "surface/Big_endian_io.h"
@@ -70,6 +71,21 @@ void OFF_surface_writer::emit_vertex(double x, double y, double z) {
   }
 }
 
+void OFF_surface_writer::emit_vertex(const Point_3& p) {
+  // Points keep a positive weight.
+  const Gmpz& w = p.hw();
+  if (header_.binary) {
+    emit_vertex(nearest_double(p.hx(), w), nearest_double(p.hy(), w), nearest_double(p.hz(), w));
+    return;
+  }
+  line_.assign(1, '\n');
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) line_.push_back(' ');
+    append_exact_decimal(line_, p.homogeneous(i), w);
+  }
+  *out_ << line_;
+}
+
 void OFF_surface_writer::emit_facet_section() {
   if (header_.binary) return;
   if (header_.without_comments) {
@@ -113,8 +129,7 @@ void write_polyhedron_OFF(OFF_surface_writer& writer, const Polyhedron_3& P) {
   number.reserve(P.size_of_vertices());
   std::size_t i = 0;
   for (const Polyhedron_3::Vertex* v : P.vertices()) {
-    writer.emit_vertex(v->point.x().to_double(), v->point.y().to_double(),
-                       v->point.z().to_double());
+    writer.emit_vertex(v->point);
     number.set(v, i++);
   }
   writer.emit_facet_section();

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "surface/File_header_OFF.h"
 #include "surface/Polyhedron_3.h"
@@ -32,6 +33,10 @@ class OFF_surface_writer {
                    bool normals = false);
   // One vertex: ASCII "\nx y z" with the stream's double formatting, binary three floats.
   void emit_vertex(double x, double y, double z);
+  // One vertex without loss: ASCII "\nx y z" with every Cartesian coordinate that is an integer
+  // written exactly and every other one as the shortest decimal that reads back as its nearest
+  // double; binary the three nearest floats.
+  void emit_vertex(const Point_3& p);
   // Between the vertices and the facets: a line end, or the facet comment block.
   void emit_facet_section();
   void emit_facet_begin(std::size_t corners);
@@ -45,9 +50,10 @@ class OFF_surface_writer {
  private:
   std::ostream* out_;
   File_header_OFF header_;
+  std::string line_;  // scratch text of one vertex line
 };
 
-// The generic writer: header, vertices (Cartesian coordinates as doubles), facets with the
+// The generic writer: header, vertices (exact Cartesian coordinates, see emit_vertex), facets with the
 // 0-based positions of their corners from each facet's stored halfedge, footer.
 void write_polyhedron_OFF(OFF_surface_writer& writer, const Polyhedron_3& P);
 

@@ -15,6 +15,12 @@ constexpr std::size_t max_reserved_indices = std::size_t(1) << 22;
 Polyhedron_incremental_builder_3::Polyhedron_incremental_builder_3(HalfedgeDS_default& hds, bool verbose)
     : hds_(hds), verbose_(verbose) {}
 
+void Polyhedron_incremental_builder_3::fault(Input_error::Kind kind, std::size_t v, std::size_t w,
+                                             Halfedge_handle h) {
+  error_ = true;
+  input_error_ = Input_error{kind, v, w, h};
+}
+
 void Polyhedron_incremental_builder_3::message_head() const {
   std::cerr << " " << std::endl;
   std::cerr << "VORM::Polyhedron_incremental_builder_3<HDS>::" << std::endl;
@@ -45,6 +51,7 @@ void Polyhedron_incremental_builder_3::start_surface(std::size_t v, std::size_t 
   (void)f;
   (void)h;  // the item lists grow in blocks; only the index vectors take a reservation
   error_ = false;
+  input_error_ = Input_error();
   current_face_ = nullptr;
   start_vertices_ = hds_.size_of_vertices();
   start_halfedges_ = hds_.size_of_halfedges();
@@ -69,7 +76,7 @@ Polyhedron_incremental_builder_3::Vertex_handle Polyhedron_incremental_builder_3
     const Point_3& p) {
   if (error_) return nullptr;
   if (hds_.size_of_vertices() >= hds_.max_size_of_vertices()) {
-    error_ = true;
+    fault(Input_error::other);
     if (verbose_) {
       message_head();
       std::cerr << "add_vertex(): capacity error: more than " << added_vertices_ << " vertices added."
@@ -87,7 +94,7 @@ Polyhedron_incremental_builder_3::Vertex_handle Polyhedron_incremental_builder_3
 Polyhedron_incremental_builder_3::Face_handle Polyhedron_incremental_builder_3::begin_facet() {
   if (error_) return nullptr;
   if (hds_.size_of_faces() >= hds_.max_size_of_faces()) {
-    error_ = true;
+    fault(Input_error::other);
     if (verbose_) {
       message_head();
       std::cerr << "begin_facet(): capacity error: more than " << added_faces_ << " facets added."
@@ -117,7 +124,7 @@ Polyhedron_incremental_builder_3::Halfedge_handle Polyhedron_incremental_builder
   Vertex_handle target = vertex_by_index_[w];
   if (start != nullptr) {
     if (current_face_ != nullptr && current_face_ == start->face) {
-      error_ = true;
+      fault(Input_error::repeated_corner, v);
       if (verbose_) {
         message_head();
         std::cerr << "lookup_halfedge(): input error: facet " << added_faces_
@@ -129,12 +136,12 @@ Polyhedron_incremental_builder_3::Halfedge_handle Polyhedron_incremental_builder
     std::size_t steps = 0;
     do {
       if (e->next == nullptr || ++steps > hds_.size_of_halfedges()) {
-        error_ = true;  // not a fan: cannot arise from this builder's own linking
+        fault(Input_error::not_a_fan, v);  // not a fan: cannot arise from this builder's own linking
         return nullptr;
       }
       if (e->next->vertex == target) {
         if (!e->next->is_border()) {
-          error_ = true;
+          fault(Input_error::shared_halfedge, v, w, e->next);
           if (verbose_) {
             message_head();
             std::cerr << "lookup_halfedge(): input error: facet " << added_faces_
@@ -147,7 +154,7 @@ Polyhedron_incremental_builder_3::Halfedge_handle Polyhedron_incremental_builder
           return nullptr;
         }
         if (current_face_ != nullptr && current_face_ == e->next->opposite->face) {
-          error_ = true;
+          fault(Input_error::repeated_corner, v, w);
           if (verbose_) {
             message_head();
             std::cerr << "lookup_halfedge(): input error: facet " << added_faces_
@@ -163,7 +170,7 @@ Polyhedron_incremental_builder_3::Halfedge_handle Polyhedron_incremental_builder
     } while (e != start);
   }
   if (hds_.size_of_halfedges() + 2 > hds_.max_size_of_halfedges()) {
-    error_ = true;
+    fault(Input_error::other);
     if (verbose_) {
       message_head();
       std::cerr << "lookup_halfedge(): capacity error: more than " << added_halfedges_
@@ -190,13 +197,13 @@ Polyhedron_incremental_builder_3::Halfedge_handle Polyhedron_incremental_builder
   std::size_t steps = 0;
   do {
     if (e->next == nullptr || ++steps > hds_.size_of_halfedges()) {
-      error_ = true;
+      fault(Input_error::not_a_fan, v);
       return nullptr;
     }
     if (e->next->is_border()) return e;
     e = e->next->opposite;
   } while (e != start);
-  error_ = true;
+  fault(Input_error::not_a_fan, v);
   if (verbose_) {
     message_head();
     std::cerr << "lookup_hole(): input error: at vertex " << v
@@ -214,7 +221,7 @@ Polyhedron_incremental_builder_3::Halfedge_handle Polyhedron_incremental_builder
 void Polyhedron_incremental_builder_3::add_vertex_to_facet(std::size_t index) {
   if (error_) return;
   if (index >= vertex_by_index_.size() || vertex_by_index_[index] == nullptr) {
-    error_ = true;
+    fault(Input_error::other, index);
     if (verbose_) {
       message_head();
       std::cerr << "add_vertex_to_facet(): vertex index " << index << " is out-of-range [0,"
@@ -226,7 +233,7 @@ void Polyhedron_incremental_builder_3::add_vertex_to_facet(std::size_t index) {
   // linking below would not see (the first corner's vertex has no halfedge of this facet yet, and a
   // repeated corner would make a loop); other repeated corners are found by lookup_halfedge.
   if (!at_first_corner_ && (index == first_index_ || (first_edge_ != nullptr && index == prev_index_))) {
-    error_ = true;
+    fault(Input_error::repeated_corner, index);
     if (verbose_) {
       message_head();
       std::cerr << "lookup_halfedge(): input error: facet " << added_faces_
@@ -298,14 +305,14 @@ void Polyhedron_incremental_builder_3::add_corner(std::size_t index) {
       do {
         if (e->is_border()) border = e;
         if (e->next == nullptr || ++steps > hds_.size_of_halfedges()) {
-          error_ = true;
+          fault(Input_error::not_a_fan, prev_index_);
           return;
         }
         e = e->next->opposite;
       } while (e->next != old_next && e != prev_edge_);
       if (e->next != old_next) {
         if (border == nullptr) {
-          error_ = true;
+          fault(Input_error::not_a_fan, prev_index_);
           if (verbose_) {
             message_head();
             std::cerr << "add_vertex_to_facet(): input error: disconnected facet complexes at vertex "
@@ -337,7 +344,7 @@ Polyhedron_incremental_builder_3::Halfedge_handle Polyhedron_incremental_builder
   if (error_) return nullptr;
   if (corners_ < 3) {
     // One or two corners enclose nothing; closing them would make a loop or a two-sided face.
-    error_ = true;
+    fault(Input_error::other);
     if (verbose_) {
       message_head();
       std::cerr << "close_facet(): input error: facet " << added_faces_ << " has less than 3 vertices."
@@ -391,6 +398,7 @@ void Polyhedron_incremental_builder_3::discard_additions() {
     while (hds_.size_of_halfedges() > start_halfedges_) hds_.edges_pop_back();
   }
   error_ = false;
+  input_error_ = Input_error();
   vertex_by_index_.resize(index_offset_);
   edge_by_index_.resize(index_offset_);
   added_vertices_ = added_faces_ = added_halfedges_ = 0;

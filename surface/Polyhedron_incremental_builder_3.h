@@ -60,10 +60,34 @@ class Polyhedron_incremental_builder_3 {
   // Erases everything added since start_surface and clears the error flag.
   void discard_additions();
 
+  // The input fault behind the error flag, for callers that explain it in their own terms; valid
+  // until discard_additions.
+  struct Input_error {
+    enum Kind {
+      none,
+      repeated_corner,  // the open facet meets vertex v twice
+      shared_halfedge,  // `halfedge` (from v to w) already bounds another facet
+      not_a_fan,        // the facets around vertex v cannot be joined into one fan
+      other,            // an index out of range, fewer than 3 corners, or a full list
+    };
+    Kind kind = none;
+    std::size_t v = 0;
+    std::size_t w = 0;
+    Halfedge_handle halfedge = nullptr;
+  };
+  const Input_error& input_error() const { return input_error_; }
+
   bool error() const { return error_; }
   std::size_t added_vertices() const { return added_vertices_; }
   std::size_t added_faces() const { return added_faces_; }
   std::size_t added_halfedges() const { return added_halfedges_; }
+  // The vertex with this index (null when out of range or removed).
+  Vertex_handle vertex(std::size_t index) const {
+    return index < vertex_by_index_.size() ? vertex_by_index_[index] : nullptr;
+  }
+  // Position of f in the face list minus the face count recorded at start (facets are numbered
+  // from 0 in the order they were begun).
+  long long facet_number(Face_handle f) const;
 
  private:
   // The linking of one corner (also used by close_facet for the first two corners again).
@@ -71,14 +95,15 @@ class Polyhedron_incremental_builder_3 {
   Halfedge_handle lookup_halfedge(std::size_t v, std::size_t w);
   Halfedge_handle lookup_hole(Halfedge_handle e, std::size_t v);
   void set_edge_of_index(std::size_t i, Halfedge_handle e);
-  // Position of f in the face list minus the face count recorded at start.
-  long long facet_number(Face_handle f) const;
+  // Sets the error flag and records the fault.
+  void fault(Input_error::Kind kind, std::size_t v = 0, std::size_t w = 0, Halfedge_handle h = nullptr);
   void message_head() const;
   void print_fan_facets(Halfedge_handle start) const;
 
   HalfedgeDS_default& hds_;
   bool error_ = false;
   bool verbose_ = false;
+  Input_error input_error_;
 
   std::size_t start_vertices_ = 0;
   std::size_t start_halfedges_ = 0;

@@ -1,10 +1,12 @@
 #include "tool/Command_interpreter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "boolean/Binary_operation.h"
 #include "boolean/Unary_operations.h"
 #include "construction/Nef_from_surface.h"
 #include "io/Nef3_reader.h"
@@ -59,10 +61,10 @@ const C::Command C::command_table[] = {
     {"rotx", Stack_need::one, 1, &C::rotx},
     {"roty", Stack_need::one, 1, &C::roty},
     {"rotz", Stack_need::one, 1, &C::rotz},
-    {"inters", Stack_need::two, 0, &C::not_available_yet},
-    {"union", Stack_need::two, 0, &C::not_available_yet},
-    {"diff", Stack_need::two, 0, &C::not_available_yet},
-    {"symdiff", Stack_need::two, 0, &C::not_available_yet},
+    {"inters", Stack_need::two, 0, &C::binary_operation},
+    {"union", Stack_need::two, 0, &C::binary_operation},
+    {"diff", Stack_need::two, 0, &C::binary_operation},
+    {"symdiff", Stack_need::two, 0, &C::binary_operation},
     {"compl", Stack_need::one, 0, &C::unary_operation},
     {"int", Stack_need::one, 0, &C::unary_operation},
     {"clos", Stack_need::one, 0, &C::unary_operation},
@@ -309,9 +311,27 @@ int Command_interpreter::loadnef3(const char*) {
   return 0;
 }
 
-// Reads a surface into a fresh Polyhedron_3 and pushes the solid it bounds. A surface that would
-// not bound a solid (not closed, a degenerate or non-planar facet, two vertices at one point) is
-// refused like an unreadable file, with one more line saying why.
+namespace {
+
+// The surface's numbers of facets and vertices in a refusal, as the file numbers them.
+Surface_check in_file_terms(Surface_check check, const Polyhedron_scan_OFF& reader) {
+  if (check.defect == Surface_check::degenerate_facet || check.defect == Surface_check::non_planar_facet)
+    check.first = reader.file_facet(check.first);
+  if (check.defect == Surface_check::coincident_vertices) {
+    const std::size_t a = reader.file_vertex(check.first), b = reader.file_vertex(check.second);
+    check.first = std::min(a, b);
+    check.second = std::max(a, b);
+  }
+  return check;
+}
+
+}  // namespace
+
+// Reads a surface into a fresh Polyhedron_3 and pushes the solid it bounds. Every refusal, of the
+// file or of a surface that would not bound a solid (not closed, a degenerate facet, two vertices
+// at one point...), is reported as an unreadable file with one more line saying why; the
+// construction's own narration stays out of it. Facets split into triangles are counted in one
+// line.
 int Command_interpreter::loadoff(const char*) {
   const char* file = parameter(0);
   std::ifstream in;
@@ -320,16 +340,25 @@ int Command_interpreter::loadoff(const char*) {
     return 5;
   }
   Polyhedron_3 P;
-  in >> P;
+  Polyhedron_scan_OFF reader(in, false);
+  P.delegate(reader);
   if (in.fail() || in.bad()) {
     err_ << "Error: loadoff cannot read OFF file '" << file << "' correctly." << std::endl;
+    err_ << "Error: loadoff file '" << file << "': " << reader.failure().describe() << std::endl;
     return 5;
+  }
+  if (const std::size_t split = reader.split_facets(); split > 0) {
+    err_ << "Warning: loadoff file '" << file << "': " << split
+         << (split == 1 ? " facet whose corners do not lie in one plane was"
+                        : " facets whose corners do not lie in one plane were")
+         << " split into triangles." << std::endl;
   }
   Nef_polyhedron_3 N;
   Surface_check check;
-  if (!make_nef_from_surface(P, N, check, err_)) {
+  std::ostream quiet(nullptr);
+  if (!make_nef_from_surface(P, N, check, quiet)) {
     err_ << "Error: loadoff cannot read OFF file '" << file << "' correctly." << std::endl;
-    err_ << "Error: loadoff file '" << file << "': " << check.describe() << std::endl;
+    err_ << "Error: loadoff file '" << file << "': " << in_file_terms(check, reader).describe() << std::endl;
     return 5;
   }
   stack_.push(N);
@@ -337,7 +366,9 @@ int Command_interpreter::loadoff(const char*) {
 }
 
 // Writes a simple top as a plain OFF file; the top stays on the stack. Nothing is created for a
-// top that is not simple; success is claimed only once everything has reached the file.
+// top that is not simple, nor for one that is not empty but has no facet to write (the whole
+// space): its file would read back as the empty set. Success is claimed only once everything has
+// reached the file.
 int Command_interpreter::saveoff(const char*) {
   const char* file = parameter(0);
   const Nef_polyhedron_3& top = stack_.top();
@@ -345,13 +376,20 @@ int Command_interpreter::saveoff(const char*) {
     err_ << "Error: saveoff file '" << file << "': top is not simple." << std::endl;
     return 6;
   }
+  Polyhedron_3 P;
+  top.to_polyhedral_surface(P);
+  if (P.size_of_facets() == 0) {
+    for (Volume_const_handle c : top.snc().volumes()) {
+      if (!c->mark) continue;
+      err_ << "Error: saveoff file '" << file << "': top cannot be written as a closed surface." << std::endl;
+      return 6;
+    }
+  }
   std::ofstream out(file);
   if (out.fail() || out.bad()) {
     err_ << "Error: saveoff cannot create file '" << file << "'." << std::endl;
     return 5;
   }
-  Polyhedron_3 P;
-  top.to_polyhedral_surface(P);
   out << P;
   out.close();
   if (out.fail() || out.bad()) {
@@ -399,6 +437,33 @@ int Command_interpreter::unary_operation(const char* command) {
   const Nef_polyhedron_3 operand = stack_.top();
   stack_.pop();
   stack_.push(op(operand));
+  return 0;
+}
+
+// The result is computed from copies of the two top elements and checked for validity before the
+// stack changes: a construction that cannot be completed, or would give an invalid complex, leaves
+// the stack as it was.
+int Command_interpreter::binary_operation(const char* command) {
+  const std::string_view name(command);
+  const Mark_selection bop = name == "inters" ? Mark_selection(AND())
+                             : name == "union" ? Mark_selection(OR())
+                             : name == "diff"  ? Mark_selection(DIFF())
+                                               : Mark_selection(XOR());
+  const Nef_polyhedron_3 first = stack_.nth(1);
+  const Nef_polyhedron_3 second = stack_.nth(2);
+  Nef_polyhedron_3 result;
+  std::string failure;
+  if (!VORM::binary_operation(first, second, bop, result, &failure)) {
+    err_ << "Error: '" << command << "' cannot be completed: " << failure << "." << std::endl;
+    return unhandled_configuration_status;
+  }
+  if (!result.is_valid()) {
+    err_ << "Error: '" << command << "' cannot be completed: the result is not a valid complex." << std::endl;
+    return unhandled_configuration_status;
+  }
+  stack_.pop();
+  stack_.pop();
+  stack_.push(result);
   return 0;
 }
 

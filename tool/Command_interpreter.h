@@ -9,7 +9,8 @@
 // Statuses: 0 success, 2 stack too small or n out of range, 3 unknown command, 4 missing parameters
 // (or trans with w = 0), 5 file errors (standard output included: after every command the loop
 // makes sure that what it wrote there has gone out), 6 saveoff of a polyhedron that is not simple,
-// and 7 for a recognised command whose machinery is not built in yet.
+// 7 for a recognised command whose machinery is not built in (vis without the viewer), and 10 for a
+// binary operation that meets a configuration its construction cannot complete.
 
 #include <iostream>
 #include <ostream>
@@ -39,6 +40,8 @@ class Command_interpreter {
 
   // Status of a recognised command whose machinery is not built in yet.
   static constexpr int not_available_status = 7;
+  // Status of a binary operation whose construction cannot be completed; the stack is unchanged.
+  static constexpr int unhandled_configuration_status = 10;
 
  private:
   enum class Stack_need { none, one, two };
@@ -88,6 +91,9 @@ class Command_interpreter {
   int rotate(const char* command, int axis);
   // compl, int, clos, bnd, reg: the top is replaced by the operation applied to a copy of it.
   int unary_operation(const char* command);
+  // inters, union, diff, symdiff: the top (first operand) and the element below it (second) are
+  // replaced by the result.
+  int binary_operation(const char* command);
   int start(const char* command);
   int stop(const char* command);
   int time(const char* command);

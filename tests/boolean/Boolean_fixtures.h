@@ -13,6 +13,7 @@
 #include "construction/Synthesis.h"
 #include "point_location/SNC_point_locator_by_spatial_subdivision.h"
 #include "snc/Nef_polyhedron_3.h"
+#include "snc/SNC_SM_decorator.h"
 #include "snc/SNC_structure.h"
 #include "snc/SNC_validity.h"
 #include "support/Closed_surface.h"
@@ -174,6 +175,50 @@ inline Nef_polyhedron_3 cube_with_attached_parts() {
     add_triangle_from(S, v[0], v[0]->sfe, {0, 0, 0}, {-2, 0, -1}, {0, -2, -1});
     add_edge_from(S, v[7], v[7]->sfe, {2, 2, 2}, {4, 4, 4});
   });
+}
+
+// The local links of v's sphere map close up, every sface's entries name live items of that
+// sface, and every shalfedge, loop and isolated svertex is reached from exactly one entry.
+inline void expect_consistent_sphere_map(SNC_structure& S, Vertex_handle v) {
+  using N = SNC_navigation;
+  SNC_SM_decorator D(v);
+  std::size_t edges = 0, reached_edges = 0, isolated = 0, reached_isolated = 0, loops = 0;
+  for (SHalfedge_handle e : D.shalfedges()) {
+    ++edges;
+    EXPECT_EQ(e->twin->twin, e);
+    EXPECT_EQ(e->snext->sprev, e);
+    EXPECT_EQ(e->snext->source, e->twin->source);
+    EXPECT_EQ(e->snext->sface, e->sface);
+    EXPECT_EQ(e->source->source, v);
+  }
+  for (SVertex_handle s : D.svertices()) {
+    if (s->out_sedge == nullptr) {
+      ++isolated;
+      continue;
+    }
+    EXPECT_EQ(s->out_sedge->source, s);
+  }
+  for (SFace_handle f : D.sfaces()) {
+    for (const Object_handle& o : f->cycle_entries) {
+      if (SHalfedge_handle e = N::as_shalfedge(o)) {
+        for (SHalfedge_handle x : N::sface_cycle(e)) {
+          EXPECT_EQ(x->sface, f);
+          ++reached_edges;
+        }
+      } else if (SVertex_handle s = N::as_svertex(o)) {
+        EXPECT_EQ(s->sface, f);
+        EXPECT_EQ(s->out_sedge, nullptr);
+        ++reached_isolated;
+      } else if (SHalfloop_handle l = N::as_shalfloop(o)) {
+        EXPECT_EQ(l->sface, f);
+        ++loops;
+      }
+      EXPECT_NE(S.sm_boundary_entry_position(o.raw()), nullptr) << "every entry is recorded";
+    }
+  }
+  EXPECT_EQ(reached_edges, edges);
+  EXPECT_EQ(reached_isolated, isolated);
+  EXPECT_EQ(loops, N::has_shalfloop(v) ? 2u : 0u);
 }
 
 inline void expect_valid(const SNC_structure& S) {

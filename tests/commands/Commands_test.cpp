@@ -36,9 +36,6 @@ std::string needs(const std::string& command, int n) {
 std::string unknown(const std::string& word) {
   return "Error: unkown command '" + word + "'. Try 'help' for help.\n";
 }
-std::string not_yet(const std::string& command) {
-  return "Error: command '" + command + "' is not available yet.\n";
-}
 
 struct Command_case {
   std::string name;
@@ -97,13 +94,13 @@ std::vector<Command_case> command_cases() {
       {"Loadnef3MissingFile", {"loadnef3", "missing.nef3", "size"}, 5, "",
        "Error: loadnef3 cannot open file 'missing.nef3'.\n"},
       {"Loadnef3TakesAnyWordAsName", {"loadnef3", "pop"}, 5, "", "Error: loadnef3 cannot open file 'pop'.\n"},
-      // Recognised commands whose machinery is not built in yet stop the run with their own status.
       {"LoadoffMissingFile", {"loadoff", "missing.off"}, 5, "",
        "Error: loadoff cannot open file 'missing.off'.\n"},
-      {"BinaryOperationNotYet", {"plane", "0", "0", "1", "0", "plane", "1", "0", "0", "0", "diff", "pop"},
-       7, "",
+      // A binary operation replaces the two top elements by one.
+      {"BinaryOperationPopsTwoPushesOne",
+       {"plane", "0", "0", "1", "0", "plane", "1", "0", "0", "0", "diff", "pop", "pop"}, 2, "",
        "Constructor not available for this Kernel\nConstructor not available for this Kernel\n" +
-           not_yet("diff")},
+           empty_stack("pop")},
       {"PlanePushesAndGoesOn", {"plane", "1", "0", "0", "0", "pop", "pop"}, 2, "",
        "Constructor not available for this Kernel\n" + empty_stack("pop")},
       // Exact, case-sensitive matching of whole words.

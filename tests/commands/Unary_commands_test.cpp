@@ -12,21 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "Dump_text.h"
 #include "Process_run.h"
 
 namespace {
 
+using namespace polystack_test;
 using Words = std::vector<std::string>;
 
 std::string fixture(const std::string& name) { return std::string(POLYSTACK_FIXTURE_DIR) + "/" + name + ".nef3"; }
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  EXPECT_TRUE(in.good() || in.eof()) << path;
-  return text.str();
-}
 
 using polystack_test::Process_result;
 Process_result run(const std::vector<std::string>& args) { return polystack_test::run_polystack(args); }
@@ -34,47 +28,9 @@ Process_result run(const std::vector<std::string>& args) { return polystack_test
 const std::string valid_line = "Top of stack is valid.\n";
 const std::string no_plane_constructor = "Constructor not available for this Kernel\n";
 
-// The empty polyhedron (what `plane` pushes) with its one volume marked or not.
-std::string empty_dump(bool volume_mark) {
-  return std::string("Selective Nef Complex\nstandard\nvertices   0\nhalfedges  0\nfacets     0\nvolumes    1\n"
-                     "shalfedges 0\nshalfloops 0\nsfaces     0\n0 { } ") +
-         (volume_mark ? "1" : "0") + "\n/* end Selective Nef complex */\n";
-}
 
-std::string size_report(int stack, int vertices, int edges, int facets, int volumes) {
-  return "Size of stack = " + std::to_string(stack) + "\nTop: Number of vertices = " + std::to_string(vertices) +
-         "\nTop: Number of edges    = " + std::to_string(edges) + "\nTop: Number of facets   = " +
-         std::to_string(facets) + "\nTop: Number of volumes  = " + std::to_string(volumes) + "\n";
-}
 
-// The lines of a text, each without its end of line.
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
-// nef3 text: two header lines, seven count lines, the records, the end line. Every record ends
-// with its item's mark.
-constexpr std::size_t first_record = 9;
-
-// The marks of a dump, kind by kind in record order (vertices, svertices, halffacets, volumes,
-// shalfedges, shalfloops, sfaces), each kind as a string of '0' and '1'.
-std::array<std::string, 7> marks_of(const std::string& dump) {
-  std::array<std::string, 7> marks;
-  const std::vector<std::string> lines = lines_of(dump);
-  std::size_t at = first_record;
-  for (std::size_t kind = 0; kind < 7; ++kind) {
-    const std::string& count_line = lines.at(2 + kind);
-    const std::size_t n = std::stoul(count_line.substr(count_line.find_last_of(' ') + 1));
-    for (std::size_t i = 0; i < n; ++i) marks[kind] += lines.at(at++).back();
-  }
-  EXPECT_EQ(lines.at(at), "/* end Selective Nef complex */");
-  return marks;
-}
-
-enum Kind { vertices, svertices, halffacets, volumes, shalfedges, shalfloops, sfaces };
 
 // The dump with every record's mark negated.
 std::string with_marks_negated(const std::string& dump) {

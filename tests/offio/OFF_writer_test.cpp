@@ -70,14 +70,26 @@ TEST(OFF_writer, PlainFormOfTheUnitCube) {
             "\n");
 }
 
-TEST(OFF_writer, CoordinatesAreCartesianDoublesWithSixDigits) {
+// Integers exactly, whatever their size; other values as the shortest decimal of their nearest
+// double. The binary form has the nearest floats.
+TEST(OFF_writer, CoordinatesAreWrittenWithoutLoss) {
   Polyhedron_3 P;
   Polyhedron_incremental_builder_3 B(P.hds());
-  B.start_surface(2, 0);
+  B.start_surface(4, 0);
+  Gmpz big;
+  ASSERT_TRUE(Gmpz::from_string("1000000000000000000000000000001", big));
   B.add_vertex(Point_3(Gmpz(1), Gmpz(2), Gmpz(3), Gmpz(2)));
   B.add_vertex(Point_3(Gmpz(1234567), Gmpz(0), Gmpz(-7)));
+  B.add_vertex(Point_3(big * Gmpz(3), -big * Gmpz(6), Gmpz(1), Gmpz(3)));
+  B.add_vertex(Point_3(Gmpz(-2), Gmpz(1), Gmpz(10), Gmpz(100000)));
   // No facets: the header says so, and the facet section is the one line end.
-  EXPECT_EQ(written(P, plain), "OFF\n2 0 0\n\n0.5 1 1.5\n1.23457e+06 0 -7\n\n");
+  EXPECT_EQ(written(P, plain),
+            "OFF\n4 0 0\n\n0.5 1 1.5\n1234567 0 -7\n"
+            "1000000000000000000000000000001 -2000000000000000000000000000002 0.3333333333333333\n"
+            "-2e-05 1e-05 1e-04\n\n");
+  const std::string binary_text = written(P, binary);
+  const std::string values = binary_text.substr(binary_text.size() - 13, 12);  // before the line end
+  EXPECT_EQ(values.substr(0, 4), std::string("\xb7\xa7\xc5\xac", 4));  // -2e-05 as a float
 }
 
 TEST(OFF_writer, AnnotatedFormCarriesTheCommentBlocks) {

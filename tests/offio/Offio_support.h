@@ -8,11 +8,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "construction/Nef_from_surface.h"
 #include "io/Nef3_writer.h"
 #include "snc/Nef_polyhedron_3.h"
 #include "surface/Polyhedron_3.h"
+#include "surface/Polyhedron_incremental_builder_3.h"
 #include "surface/Polyhedron_scan_OFF.h"
 
 namespace VORM {
@@ -37,6 +39,21 @@ inline bool read_surface_file(const std::string& path, Polyhedron_3& P) {
   if (!in) return false;
   in >> P;
   return !in.fail();
+}
+
+// Builds the empty surface P straight from points and corner lists: no facet is split, as the
+// OFF reader would split one whose corners do not lie in one plane.
+inline void build_surface(Polyhedron_3& P, const std::vector<Point_3>& points,
+                          const std::vector<std::vector<std::size_t>>& facets) {
+  Polyhedron_incremental_builder_3 B(P.hds());
+  B.start_surface(points.size(), facets.size());
+  for (const Point_3& p : points) B.add_vertex(p);
+  for (const auto& f : facets) {
+    B.begin_facet();
+    for (std::size_t i : f) B.add_vertex_to_facet(i);
+    B.close_facet();
+  }
+  ASSERT_FALSE(B.error());
 }
 
 // The solid of an OFF file that must load; diagnostics are collected in `err`.

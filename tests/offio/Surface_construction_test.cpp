@@ -14,6 +14,7 @@
 #include "kernel/Stream_mode.h"
 #include "snc/SNC_const_decorator.h"
 #include "snc/SNC_validity.h"
+#include "support/Closed_surface.h"
 #include "sphere/Great_circle.h"
 #include "sphere/Spherical_point.h"
 
@@ -24,7 +25,7 @@ using namespace offio_test;
 
 struct Normal_case {
   const char* name;
-  std::string off;
+  std::string off;  // empty: the triangle (0, 0, 0), (2, 0, 0), (0, 2, 0), every weight 2
   long hx, hy, hz, hw;
 };
 
@@ -33,13 +34,19 @@ TEST(Facet_planes, NewellNormalIsExactAndHomogeneous) {
       {"counter-clockwise triangle", "OFF 3 1 0  0 0 0  1 0 0  0 1 0  3 0 1 2", 0, 0, 1, 1},
       {"reversed triangle", "OFF 3 1 0  0 0 0  1 0 0  0 1 0  3 0 2 1", 0, 0, -1, 1},
       // Each term is kept over (2·2)², so three terms multiply the weight up to 16³.
-      {"weights 2", "4OFF 3 1 0  0 0 0 2  2 0 0 2  0 2 0 2  3 0 1 2", 0, 0, 4096, 4096},
+      {"weights 2", "", 0, 0, 4096, 4096},
       {"rectangle", "OFF 4 1 0  0 0 5  4 0 5  4 3 5  0 3 5  4 0 1 2 3", 0, 0, 24, 1},
   };
   for (const Normal_case& c : cases) {
     SCOPED_TRACE(c.name);
     Polyhedron_3 P;
-    ASSERT_TRUE(read_surface_text(c.off, P));
+    if (c.off.empty()) {
+      // Built directly: the OFF reader would reduce the weights.
+      const Gmpz o(0), two(2);
+      build_surface(P, {Point_3(o, o, o, two), Point_3(two, o, o, two), Point_3(o, two, o, two)}, {{0, 1, 2}});
+    } else {
+      ASSERT_TRUE(read_surface_text(c.off, P));
+    }
     const Vector_3 n = newell_normal(**P.facets().begin());
     EXPECT_EQ(n.hx(), Gmpz(c.hx));
     EXPECT_EQ(n.hy(), Gmpz(c.hy));
@@ -256,7 +263,7 @@ TEST(Nef_from_surface, SurfacesThatBoundNoSolidAreRefused) {
   const Defect_case cases[] = {
       {"open_box.off", Surface_check::not_closed, 0, 0, 4,
        "the surface is not closed: 4 halfedges lie on its border."},
-      {"not_planar.off", Surface_check::non_planar_facet, 5, 0, 1,
+      {"the unit cube with (1, 1, 1) lifted to z = 2", Surface_check::non_planar_facet, 5, 0, 1,
        "the corners of facet 5 do not lie in one plane (1 such facet)."},
       {"touching_tetrahedra.off", Surface_check::coincident_vertices, 3, 4, 0,
        "vertices 3 and 4 lie at the same point."},
@@ -280,7 +287,18 @@ TEST(Nef_from_surface, SurfacesThatBoundNoSolidAreRefused) {
   for (const Defect_case& c : cases) {
     SCOPED_TRACE(c.file);
     Polyhedron_3 P;
-    ASSERT_TRUE(read_surface_file(fixture_path(c.file), P));
+    if (c.defect == Surface_check::non_planar_facet) {
+      // The reader splits such a facet; built directly, the construction meets it.
+      test_support::Surface box = test_support::box_surface({0, 0, 0}, {1, 1, 1});
+      box.points[7] = {1, 1, 2};
+      std::vector<Point_3> points;
+      for (const auto& p : box.points) points.emplace_back(Gmpz(p[0]), Gmpz(p[1]), Gmpz(p[2]));
+      std::vector<std::vector<std::size_t>> facets;
+      for (const auto& f : box.facets) facets.emplace_back(f.begin(), f.end());
+      build_surface(P, points, facets);
+    } else {
+      ASSERT_TRUE(read_surface_file(fixture_path(c.file), P));
+    }
     std::ostringstream err;
     Nef_polyhedron_3 N;
     Surface_check check;

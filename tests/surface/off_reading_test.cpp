@@ -69,8 +69,7 @@ const Fixture_case fixture_cases[] = {
      " \nerror: File_header_OFF(): wrong format: neither OFF nor SKEL.\n" + not_off},
     {"keyword_count_garbage.off", false, none, true,
      " \nerror: File_header_OFF: wrong format: neither OFF nor SKEL.\n" + not_off},
-    {"zero_vertices.off", false, none, true,
-     " \nerror: File_header_OFF(): File contains <= 0 vertices or < 0 facets.\n" + not_off},
+    {"zero_vertices.off", true, none, true, ""},  // the empty surface, as saveoff writes it
     {"negative_facets.off", false, none, true,
      " \nerror: File_header_OFF(): File contains <= 0 vertices or < 0 facets.\n" + not_off},
     {"dimension_four.off", false, none, true,
@@ -87,8 +86,7 @@ const Fixture_case fixture_cases[] = {
     {"facet_two_corners.off", false, none, true, facet_too_small(1)},
     {"skel_short_list.off", false, none, true, facet_too_small(0)},
     {"index_equals_count.off", false, none, true,
-     scanner_head + "scan_facet_vertex_index(): input error: facet 1: vertex index 4: is out of range.\n" +
-         facet_too_small(2)},
+     scanner_head + "scan_facet_vertex_index(): input error: facet 1: vertex index 4: is out of range.\n"},
     {"truncated_body.off", false, none, true, facet_too_small(3)},
     {"shared_halfedge.off", false, none, true,
      builder_head + "lookup_halfedge(): input error: facet 1 shares a halfedge from vertex 0 to vertex 1 with "
@@ -108,8 +106,7 @@ const Fixture_case fixture_cases[] = {
      scanner_head + "skip_to_next_vertex(): input error: bad  number of color indices at vertex 0.\n" +
          scanner_head + "skip_to_next_vertex(): input error: cannot read OFF file beyond vertex 0.\n"},
     {"binary_facet_colors_five.off", false, none, true,
-     scanner_head + "skip_to_next_facet(): input error: bad number of color indices at vertex 0.\n" +
-         facet_too_small(1)},
+     scanner_head + "skip_to_next_facet(): input error: bad number of color indices at vertex 0.\n"},
 };
 
 TEST(OffReading, FixtureTable) {
@@ -159,21 +156,108 @@ std::vector<Point_3> points_of(const std::string& file) {
   return p;
 }
 
-TEST(OffReading, CoordinatesBecomeIntegerPoints) {
-  // Truncation toward zero: 0.5 -> 0, -0.5 -> 0, -1.7 -> -1, 2.9 -> 2.
+TEST(OffReading, CoordinatesAreReadExactly) {
+  // Decimals and exponents are the fractions they denote: (1/2, -1/2, 0), (-17/10, 0, 0), ...
   EXPECT_EQ(points_of("fractional_coordinates.off"),
-            (std::vector<Point_3>{point(0, 0, 0), point(-1, 0, 0), point(0, 2, 0), point(0, 0, 1000)}));
-  // Homogeneous input keeps its weights, sign-normalised: (0, -4, 0, -2) is stored as (0, 4, 0, 2).
-  std::vector<Point_3> h = points_of("tetra_homogeneous.off");
-  ASSERT_EQ(h.size(), 4u);
-  EXPECT_EQ(h[2].hy(), Gmpz(4));
-  EXPECT_EQ(h[2].hw(), Gmpz(2));
-  EXPECT_EQ(h, (std::vector<Point_3>{point(0, 0, 0), point(1, 0, 0), point(0, 2, 0), point(0, 0, 2)}));
+            (std::vector<Point_3>{point(1, -1, 0, 2), point(-17, 0, 0, 10), point(0, 29, 0, 10), point(0, 0, 1000)}));
   // Binary floats and the extra vertex data of the prefixed forms give the same points as plain OFF.
   std::vector<Point_3> plain = points_of("tetra_comments.off");
   for (const char* f : {"tetra_binary.off", "tetra_binary_colors_normals.off", "tetra_all_prefixes.off",
                         "tetra_colors.off", "tetra_normals.off", "tetra_no_keyword.off"})
     EXPECT_EQ(points_of(f), plain) << f;
+}
+
+// A vertex is the homogeneous point over the least common denominator of its coordinates, in
+// lowest terms and with a positive weight; 4OFF weights are read like the coordinates.
+TEST(OffReading, VerticesAreHomogeneousPointsInLowestTerms) {
+  struct Case {
+    std::string keyword, vertex;  // the second vertex of a tetrahedron
+    long hx, hy, hz, hw;
+  };
+  const Case cases[] = {
+      {"OFF", "1 0 0", 1, 0, 0, 1},
+      {"OFF", "0.5 0.25 -1e-1", 10, 5, -2, 20},
+      {"4OFF", "0 -4 0 -2", 0, 2, 0, 1},
+      {"4OFF", "0.5 0 0 -0.75", -2, 0, 0, 3},
+  };
+  for (const Case& c : cases) {
+    const bool h = c.keyword == "4OFF";
+    const std::string w = h ? " 1" : "";
+    const std::string text = c.keyword + " 4 4 0\n0 0 0" + w + "\n" + c.vertex + "\n0 1 0" + w + "\n0 0 1" + w +
+                             "\n3 0 2 1\n3 0 1 3\n3 1 2 3\n3 0 3 2\n";
+    std::istringstream in(text);
+    Polyhedron_3 P;
+    in >> P;
+    ASSERT_FALSE(in.fail()) << text;
+    const Point_3& p = (*std::next(P.vertices().begin()))->point;
+    SCOPED_TRACE(c.vertex);
+    EXPECT_EQ(p.hx(), Gmpz(c.hx));
+    EXPECT_EQ(p.hy(), Gmpz(c.hy));
+    EXPECT_EQ(p.hz(), Gmpz(c.hz));
+    EXPECT_EQ(p.hw(), Gmpz(c.hw));
+  }
+  // Integers beyond 64 bits, exactly.
+  std::istringstream in("OFF 4 4 0\n0 0 0\n100000000000000000000000000000 0 0\n0 1 0\n0 0 1\n"
+                        "3 0 2 1\n3 0 1 3\n3 1 2 3\n3 0 3 2\n");
+  Polyhedron_3 P;
+  in >> P;
+  ASSERT_FALSE(in.fail());
+  EXPECT_EQ((*std::next(P.vertices().begin()))->point.hx().to_string(), "1" + std::string(29, '0'));
+}
+
+// What a reader of its own made of OFF text: success, facets split, and each face's file facet.
+struct Split_read {
+  bool ok;
+  std::size_t split;
+  std::vector<std::size_t> file_facets;
+};
+
+Split_read read_splitting(const std::string& text, Polyhedron_3& P) {
+  std::istringstream in(text);
+  Polyhedron_scan_OFF reader(in);
+  P.delegate(reader);
+  Split_read r{!in.fail(), reader.split_facets(), {}};
+  for (std::size_t i = 0; i < P.size_of_facets(); ++i) r.file_facets.push_back(reader.file_facet(i));
+  return r;
+}
+
+// A facet whose corners do not lie in one plane becomes a fan of triangles from its first corner;
+// planar polygons and collinear ones stay whole. The faces map back to the file's facets.
+TEST(OffReading, NonPlanarFacetsAreSplitIntoFans) {
+  const std::string cube_corners = "OFF 8 6 0\n0 0 0\n0 0 1\n0 1 0\n0 1 1\n1 0 0\n1 0 1\n1 1 0\n";
+  const std::string cube_facets = "4 0 1 3 2\n4 4 6 7 5\n4 0 4 5 1\n4 2 3 7 6\n4 0 2 6 4\n4 1 5 7 3\n";
+  Polyhedron_3 P;
+  // The unit cube with (1, 1, 1) lifted: facet 5 bends.
+  const Split_read lifted = read_splitting(cube_corners + "1 1 2\n" + cube_facets, P);
+  ASSERT_TRUE(lifted.ok);
+  EXPECT_EQ(lifted.split, 1u);
+  EXPECT_EQ(counts(P), (Counts{8, 26, 7}));
+  EXPECT_TRUE(P.is_closed());
+  EXPECT_EQ(lifted.file_facets, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 5}));
+  // The fan (1, 5, 7), (1, 7, 3): both triangles have the diagonal from corner 1 to corner 7.
+  int triangles = 0;
+  for (const Polyhedron_3::Facet* f : P.facets()) {
+    if (f->halfedge->next->next->next != f->halfedge) continue;
+    ++triangles;
+    int diagonal_ends = 0;
+    const Polyhedron_3::Halfedge* h = f->halfedge;
+    do {
+      if (h->vertex->point == point(0, 0, 1) || h->vertex->point == point(1, 1, 2)) ++diagonal_ends;
+      h = h->next;
+    } while (h != f->halfedge);
+    EXPECT_EQ(diagonal_ends, 2);
+  }
+  EXPECT_EQ(triangles, 2);
+
+  // Planar polygons, and a collinear one, are never split.
+  for (const std::string& text : {read_fixture("tetra_comments.off"), cube_corners + "1 1 1\n" + cube_facets,
+                                  std::string("OFF 4 1 0\n0 0 0\n1 0 0\n2 0 0\n3 0 0\n4 0 1 2 3\n")}) {
+    Polyhedron_3 Q;
+    const Split_read whole = read_splitting(text, Q);
+    EXPECT_TRUE(whole.ok);
+    EXPECT_EQ(whole.split, 0u);
+    for (std::size_t i = 0; i < whole.file_facets.size(); ++i) EXPECT_EQ(whole.file_facets[i], i);
+  }
 }
 
 TEST(OffReading, HeaderFields) {

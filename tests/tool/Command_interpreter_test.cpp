@@ -129,10 +129,6 @@ TEST_F(Filled_stack, CommandsNotAvailableYetStopAfterTheirChecks) {
       {{"trans", "1", "2", "3"}, 4, "Error: command 'trans' needs 4 arguments.\n"},
       {{"scale", "1"}, 4, "Error: command 'scale' needs 2 arguments.\n"},
       {{"roty"}, 4, "Error: command 'roty' needs 1 arguments.\n"},
-      {{"inters"}, 7, "Error: command 'inters' is not available yet.\n"},
-      {{"union"}, 7, "Error: command 'union' is not available yet.\n"},
-      {{"diff"}, 7, "Error: command 'diff' is not available yet.\n"},
-      {{"symdiff"}, 7, "Error: command 'symdiff' is not available yet.\n"},
   };
   for (const auto& c : cases) {
     err.str("");
@@ -142,6 +138,18 @@ TEST_F(Filled_stack, CommandsNotAvailableYetStopAfterTheirChecks) {
     EXPECT_TRUE(stack_is({&top, &middle, &bottom}));
   }
   EXPECT_EQ(out.str(), "");
+}
+
+// These polyhedra have no point locator, which a binary operation needs: it refuses, naming the
+// command, and leaves the stack as it was.
+TEST_F(Filled_stack, BinaryOperationThatCannotBeCompletedLeavesTheStack) {
+  for (const char* command : {"inters", "union", "diff", "symdiff"}) {
+    err.str("");
+    Words line({command, "pop"});
+    EXPECT_EQ(interpreter.run(line.count(), line.data()), VORM::Command_interpreter::unhandled_configuration_status);
+    EXPECT_EQ(err.str(), std::string("Error: '") + command + "' cannot be completed: an operand has no point locator.\n");
+    EXPECT_TRUE(stack_is({&top, &middle, &bottom}));
+  }
 }
 
 TEST_F(Filled_stack, SizeAndStatsReportTheTopsCounts) {

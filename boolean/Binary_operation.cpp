@@ -1,0 +1,248 @@
+#include "boolean/Binary_operation.h"
+
+#include <chrono>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "boolean/Crossings.h"
+#include "boolean/Local_views.h"
+#include "boolean/Reduce_map.h"
+#include "boolean/Simplify_vertices.h"
+#include "construction/Synthesis.h"
+#include "point_location/Intersection_call_back.h"
+#include "point_location/SNC_point_locator_by_spatial_subdivision.h"
+#include "snc/Identity_map.h"
+#include "snc/SNC_navigation.h"
+#include "sphere/Sphere_map_overlay.h"
+#include "tool/Failure_report.h"
+
+namespace VORM {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One vertex of an operand and the item of the other operand whose relative interior holds its
+// point.
+struct Located_vertex {
+  Vertex_handle vertex;
+  Object_handle item;
+};
+
+// The local-overlay step, writing only into the result structure S.
+class Local_overlays {
+ public:
+  Local_overlays(SNC_structure& S, const Mark_selection& bop) : S_(S), bop_(bop) {}
+
+  // A result vertex at x's point: x's picture (first operand) overlaid with y's (second operand),
+  // marks combined, redundant sphere-map items removed.
+  Vertex_handle overlay_local_views(Vertex_const_handle x, Vertex_const_handle y) {
+    Vertex_handle r = S_.new_vertex(x->point, bop_(x->mark, y->mark));
+    Sphere_map_overlay O(S_, r);
+    O.overlay_maps(x, y);
+    const Mark_selection& bop = bop_;
+    O.assign_marks([&bop](bool a, bool b) { return bop(a, b); });
+    reduce_map(S_, r);
+    return r;
+  }
+
+  // A vertex x of one operand against the item of the other that contains its point.
+  void vertex_in_other(Vertex_handle x, const Object_handle& item, bool x_first) {
+    Vertex_handle y = nullptr;
+    SVertex_handle e = nullptr;
+    Halffacet_handle f = nullptr;
+    Volume_handle c = nullptr;
+    if (try_extract(y, item)) {
+      if (x_first) overlay_local_views(x, y);  // a coinciding pair is overlaid in the first pass
+    } else if (try_extract(e, item)) {
+      with_temporary(make_view_on_edge(S_, e, x->point), x, x_first);
+    } else if (try_extract(f, item)) {
+      with_temporary(make_view_on_facet(S_, x->point, f), x, x_first);
+    } else if (try_extract(c, item)) {
+      const bool matters = x_first ? bop_(true, c->mark) != bop_(false, c->mark)
+                                   : bop_(c->mark, true) != bop_(c->mark, false);
+      if (!matters) return;
+      Vertex_handle w = copy_vertex_view(S_, x);
+      combine_marks_with_volume(w, c->mark, x_first, bop_);
+      reduce_map(S_, w);
+    }
+  }
+
+  SNC_structure& structure() { return S_; }
+  const Mark_selection& bop() const { return bop_; }
+
+ private:
+  void with_temporary(Vertex_handle t, Vertex_handle x, bool x_first) {
+    if (x_first)
+      overlay_local_views(x, t);
+    else
+      overlay_local_views(t, x);
+    S_.delete_vertex(t);
+  }
+
+  SNC_structure& S_;
+  const Mark_selection& bop_;
+};
+
+// The local picture at a crossing: the edge of one operand against an edge or a facet of the
+// other. inverse_order is set when the edge comes from the second operand.
+class Crossing_call_back : public Intersection_call_back {
+ public:
+  Crossing_call_back(Local_overlays& overlays, const SNC_structure& first,
+                     const SNC_structure& second, bool inverse_order)
+      : overlays_(overlays), first_(first), second_(second), inverse_order_(inverse_order) {}
+
+  void operator()(SVertex_handle e, const Object_handle& o, const Point_3& p) override {
+    SNC_structure& S = overlays_.structure();
+    SVertex_handle g = nullptr;
+    Halffacet_handle f = nullptr;
+    if (try_extract(g, o)) {
+      Vertex_handle t = make_view_on_edge(S, e, p);
+      Vertex_handle u = make_view_on_edge(S, g, p);
+      if (inverse_order_) std::swap(t, u);
+      overlays_.overlay_local_views(t, u);
+      S.delete_vertex(t);
+      S.delete_vertex(u);
+    } else if (try_extract(f, o)) {
+      Vertex_handle w = make_view_at_edge_facet_crossing(S, e, f, p, inverse_order_, overlays_.bop());
+      reduce_map(S, w);
+    }
+  }
+
+ private:
+  Local_overlays& overlays_;
+  const SNC_structure& first_;   // the operands, kept for the call-back's context; not read
+  const SNC_structure& second_;
+  bool inverse_order_;
+};
+
+std::string point_text(const Point_3& p) {
+  std::ostringstream text;
+  text << "(" << p.hx() << ", " << p.hy() << ", " << p.hz() << ", " << p.hw() << ")";
+  return text.str();
+}
+
+// The vertices of S located with `locator`, in list order, skipping those in `skip`; false (and
+// the reason) when one of them finds no item.
+bool locate_vertices(const SNC_structure& S, const SNC_point_locator& locator,
+                     const Identity_map<char>* skip, std::vector<Located_vertex>& out,
+                     std::string* failure) {
+  for (Vertex_const_handle c : S.vertices()) {
+    if (skip != nullptr && skip->contains(c)) continue;
+    Object_handle item = locator.locate(c->point);
+    if (item.empty()) {
+      if (failure != nullptr)
+        *failure = "the vertex at " + point_text(c->point) + " could not be located in the other operand";
+      return false;
+    }
+    out.push_back(Located_vertex{const_cast<Vertex_handle>(c), item});
+  }
+  return true;
+}
+
+}  // namespace
+
+bool overlay_complexes(const SNC_decorator& D, SNC_point_locator* result_locator,
+                       const SNC_structure& first, const SNC_point_locator& first_locator,
+                       const SNC_structure& second, const SNC_point_locator& second_locator,
+                       const Mark_selection& bop, std::string* failure,
+                       Binary_operation_report* report) {
+  Binary_operation_report local;
+  Binary_operation_report& r = report != nullptr ? *report : local;
+  SNC_structure& S = D.structure();
+
+  // 1. Vertex passes: where every vertex lies in the other operand.
+  Clock::time_point start = Clock::now();
+  std::vector<Located_vertex> first_pass, second_pass;
+  first_pass.reserve(first.number_of_vertices());
+  if (!locate_vertices(first, second_locator, nullptr, first_pass, failure)) return false;
+  Identity_map<char> matched_vertices;
+  for (const Located_vertex& l : first_pass) {
+    Vertex_handle y = nullptr;
+    if (try_extract(y, l.item)) matched_vertices.set(y, 1);
+  }
+  if (!locate_vertices(second, first_locator, &matched_vertices, second_pass, failure)) return false;
+  r.located_vertices = first_pass.size() + second_pass.size();
+  r.vertex_passes = seconds_since(start);
+
+  // 2. Crossings.
+  start = Clock::now();
+  const std::vector<Crossing> crossings = find_crossings(first, second);
+  r.crossing_points = crossings.size();
+  r.crossings = seconds_since(start);
+
+  // 3. Local overlays, in the order of the data.
+  start = Clock::now();
+  Local_overlays overlays(S, bop);
+  for (const Located_vertex& l : first_pass) overlays.vertex_in_other(l.vertex, l.item, true);
+  for (const Located_vertex& l : second_pass) overlays.vertex_in_other(l.vertex, l.item, false);
+  Crossing_call_back first_call_back(overlays, first, second, false);
+  Crossing_call_back second_call_back(overlays, first, second, true);
+  for (const Crossing& c : crossings)
+    (c.inverse_order ? second_call_back : first_call_back)(c.edge, c.item, c.point);
+  simplify_vertices(S, false);
+  r.local_overlays = seconds_since(start);
+
+  // 4. Synthesis.
+  start = Clock::now();
+  run_synthesis(S, result_locator);
+  // Without vertices the result is empty or all of space, as far away from everything: what the
+  // operands' outer volumes give.
+  if (S.number_of_vertices() == 0 && S.number_of_volumes() > 0 &&
+      first.number_of_volumes() > 0 && second.number_of_volumes() > 0)
+    S.volumes_begin()->mark = bop(first.volumes_begin()->mark, second.volumes_begin()->mark);
+  r.synthesis = seconds_since(start);
+  return true;
+}
+
+bool binary_operation(const Nef_polyhedron_3& first, const Nef_polyhedron_3& second,
+                      const Mark_selection& bop, Nef_polyhedron_3& result, std::string* failure,
+                      Binary_operation_report* report) {
+  if (first.point_locator() == nullptr || second.point_locator() == nullptr) {
+    if (failure != nullptr) *failure = "an operand has no point locator";
+    return false;
+  }
+  Nef_polyhedron_3 r;
+  auto* locator = new SNC_point_locator_by_spatial_subdivision;
+  r.set_point_locator(locator);
+  if (!overlay_complexes(SNC_decorator(r.snc()), locator, first.snc(), *first.point_locator(),
+                         second.snc(), *second.point_locator(), bop, failure, report))
+    return false;
+  result = r;
+  return true;
+}
+
+namespace {
+
+Nef_polyhedron_3 checked(const Nef_polyhedron_3& a, const Nef_polyhedron_3& b, const Mark_selection& bop) {
+  Nef_polyhedron_3 r;
+  std::string failure;
+  if (!binary_operation(a, b, bop, r, &failure)) {
+    report_warning_failure("binary_operation(first, second, bop, result)", __FILE__, __LINE__,
+                           failure.c_str());
+    return Nef_polyhedron_3(0);
+  }
+  return r;
+}
+
+}  // namespace
+
+Nef_polyhedron_3 Nef_polyhedron_3::intersection(const Nef_polyhedron_3& N) const {
+  return checked(*this, N, Mark_selection(AND()));
+}
+Nef_polyhedron_3 Nef_polyhedron_3::join(const Nef_polyhedron_3& N) const {
+  return checked(*this, N, Mark_selection(OR()));
+}
+Nef_polyhedron_3 Nef_polyhedron_3::difference(const Nef_polyhedron_3& N) const {
+  return checked(*this, N, Mark_selection(DIFF()));
+}
+Nef_polyhedron_3 Nef_polyhedron_3::symmetric_difference(const Nef_polyhedron_3& N) const {
+  return checked(*this, N, Mark_selection(XOR()));
+}
+
+}  // namespace VORM

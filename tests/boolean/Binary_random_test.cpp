@@ -1,0 +1,137 @@
+// Seeded random solids on the integer grid 0..4, where coplanar facets, shared edges and touching
+// vertices are the rule: unions of axis-parallel boxes and of tetrahedra, combined pairwise with
+// all four operations. Every result must be valid and satisfy the exact volume identities; simple
+// results with integer vertices must come back unchanged from OFF text (up to regularization,
+// since a difference lacks part of its boundary).
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Binary_fixtures.h"
+#include "boolean/Unary_operations.h"
+#include "io/Nef3_writer.h"
+#include "snc/SNC_volume.h"
+#include "surface/OFF_surface_writer.h"
+#include "support/Mesh_solids.h"
+
+namespace VORM {
+namespace {
+
+using namespace boolean_test;
+
+struct Fraction {
+  Gmpz n, d;
+};
+bool sums_equal(const Fraction& a, const Fraction& b, const Fraction& c, const Fraction& e) {
+  // a + b == c + e
+  return (a.n * b.d + b.n * a.d) * (c.d * e.d) == (c.n * e.d + e.n * c.d) * (a.d * b.d);
+}
+Fraction volume(const Nef_polyhedron_3& N) {
+  const Exact_volume v = exact_volume(N.snc());
+  EXPECT_FALSE(v.infinite);
+  return {v.numerator, v.denominator};
+}
+
+std::string canonical(const Nef_polyhedron_3& N) {
+  SNC_structure copy(N.snc());
+  std::ostringstream out;
+  write_nef3(out, copy, true);
+  return out.str();
+}
+
+bool integer_vertices(const Nef_polyhedron_3& N) {
+  for (Vertex_const_handle v : N.snc().vertices())
+    for (const Gmpz* c : {&v->point.hx(), &v->point.hy(), &v->point.hz()})
+      if (!(*c % v->point.hw()).is_zero()) return false;
+  return true;
+}
+
+class Random_solids {
+ public:
+  explicit Random_solids(unsigned seed) : rng_(seed) {}
+
+  // A union of one to three boxes or tetrahedra.
+  Nef_polyhedron_3 next() {
+    Nef_polyhedron_3 r = primitive();
+    for (int k = std::uniform_int_distribution<int>(0, 2)(rng_); k > 0; --k)
+      r = apply(r, primitive(), Mark_selection(OR()));
+    return r;
+  }
+
+ private:
+  int coordinate() { return std::uniform_int_distribution<int>(0, 4)(rng_); }
+
+  Nef_polyhedron_3 primitive() {
+    if (std::uniform_int_distribution<int>(0, 1)(rng_) == 0) {
+      Coordinates lo, hi;
+      for (int k = 0; k < 3; ++k) {
+        int a = coordinate(), b = coordinate();
+        while (a == b) b = coordinate();
+        lo[k] = std::min(a, b);
+        hi[k] = std::max(a, b);
+      }
+      return box(lo, hi);
+    }
+    for (;;) {
+      std::vector<Coordinates> p(4);
+      for (Coordinates& c : p) c = {coordinate(), coordinate(), coordinate()};
+      const long long d = orientation(p);
+      if (d == 0) continue;
+      test_support::Surface s;
+      s.points = p;
+      s.facets = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}};  // outward when d > 0
+      if (d < 0)
+        for (auto& f : s.facets) std::swap(f[1], f[2]);
+      return test_support::solid_of_surface(s);
+    }
+  }
+
+  static long long orientation(const std::vector<Coordinates>& p) {
+    long long u[3], v[3], w[3];
+    for (int k = 0; k < 3; ++k) {
+      u[k] = p[1][k] - p[0][k];
+      v[k] = p[2][k] - p[0][k];
+      w[k] = p[3][k] - p[0][k];
+    }
+    return u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) + u[2] * (v[0] * w[1] - v[1] * w[0]);
+  }
+
+  std::mt19937 rng_;
+};
+
+TEST(BinaryRandom, UnionsOfBoxesAndTetrahedraOnASmallGrid) {
+  Random_solids solids(20261220);
+  int round_trips = 0;
+  for (int round = 0; round < 45; ++round) {
+    const Nef_polyhedron_3 A = solids.next(), B = solids.next();
+    SCOPED_TRACE("round " + std::to_string(round));
+    const Nef_polyhedron_3 i = apply(A, B, Mark_selection(AND()));
+    const Nef_polyhedron_3 u = apply(A, B, Mark_selection(OR()));
+    const Nef_polyhedron_3 d = apply(A, B, Mark_selection(DIFF()));
+    const Nef_polyhedron_3 x = apply(A, B, Mark_selection(XOR()));
+    const Fraction a = volume(A), b = volume(B), vi = volume(i), vu = volume(u), vd = volume(d), vx = volume(x);
+    EXPECT_TRUE(sums_equal(vu, vi, a, b)) << "vol(A ∪ B) + vol(A ∩ B) = vol A + vol B";
+    EXPECT_TRUE(sums_equal(vx, vi, vu, Fraction{Gmpz(0), Gmpz(1)})) << "vol(A △ B) = vol(A ∪ B) − vol(A ∩ B)";
+    EXPECT_TRUE(sums_equal(vd, vi, a, Fraction{Gmpz(0), Gmpz(1)})) << "vol(A − B) = vol A − vol(A ∩ B)";
+    for (const Nef_polyhedron_3* r : {&i, &u, &d, &x}) {
+      if (!r->is_simple_solid() || !integer_vertices(*r)) continue;
+      Polyhedron_3 P;
+      r->to_polyhedral_surface(P);
+      if (P.size_of_facets() == 0) continue;  // empty, or no closed surface describes it: saveoff refuses
+      std::stringstream off;
+      off << P;
+      Polyhedron_3 Q;
+      off >> Q;
+      EXPECT_EQ(canonical(Nef_polyhedron_3(Q)), canonical(regularization(*r)));
+      ++round_trips;
+    }
+  }
+  EXPECT_GT(round_trips, 0);
+}
+
+}  // namespace
+}  // namespace VORM

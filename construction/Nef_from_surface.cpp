@@ -345,6 +345,16 @@ Surface_check check_surface(const Polyhedron_3& P) {
       return c;
     }
   }
+  // Two facets folded onto each other along their common edge: with every edge traversed once each
+  // way, facets that continue flat across an edge have the same oriented plane, and opposite
+  // planes mean that they lie on the same side of it, covering the surface twice there. The fans
+  // of such a surface overlap on the sphere, which no later stage would notice.
+  for (const Halfedge* h : P.halfedges()) {
+    if (h->face->plane == h->opposite->face->plane.opposite()) {
+      c.defect = Surface_check::self_intersecting;
+      return c;
+    }
+  }
   return c;
 }
 

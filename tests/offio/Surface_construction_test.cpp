@@ -271,6 +271,9 @@ TEST(Nef_from_surface, SurfacesThatBoundNoSolidAreRefused) {
       // Found when the edges are paired: edges of the two cubes overlap along lines.
       {"cubes_with_overlapping_edges.off", Surface_check::not_valid, 0, 0, 0,
        "its components touch or overlap: the solid would not be valid."},
+      // Two facets folded onto each other along an edge.
+      {"tetrahedron_with_doubled_flap.off", Surface_check::self_intersecting, 0, 0, 0,
+       "the surface intersects itself."},
       // Found in the synthesised complex.
       {"crossing_bars.off", Surface_check::self_intersecting, 0, 0, 0,
        "the surface intersects itself."},
@@ -280,6 +283,7 @@ TEST(Nef_from_surface, SurfacesThatBoundNoSolidAreRefused) {
        "its components are nested or oriented so that they bound no solid."},
       {"cubes_touching_in_a_facet.off", Surface_check::not_valid, 0, 0, 0,
        "its components touch or overlap: the solid would not be valid."},
+
   };
   for (const Defect_case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -113,6 +113,11 @@ std::vector<Case> cases() {
       {"DanglingFacetMinusCube", join({unit, load("cube_with_dangling_facet"), {"diff"}}), 3, 3, 1, 1, "0"},
       {"DanglingFacetSymdiffItself", join({load("cube_with_dangling_facet"), load("cube_with_dangling_facet"), {"symdiff"}}),
        0, 0, 0, 1, "0"},
+      // An edge from (2,2,-1) to (2,2,2) and a point (3,2,1) taken out of [0,4]^3: the edge left
+      // hangs from the bottom facet, and looking from the point towards -x meets the edge, whose
+      // shell is the cube's inner boundary; the point must stay in the cube's volume.
+      {"CubeMinusHangingEdgeAndPoint", join({load("edge_and_point"), unit, {"scale", "4", "1", "diff"}}), 11, 13, 6, 2, "01"},
+      {"CubeSymdiffHangingEdgeAndPoint", join({load("edge_and_point"), unit, {"scale", "4", "1", "symdiff"}}), 12, 14, 6, 2, "01"},
       {"OpenCubeUnionItsBoundary", join({load("open_unit_cube"), unit, {"bnd", "union"}}), 8, 12, 6, 2, "01"},
       // Half-spaces from `plane` are empty with this kernel; the empty and the complete set.
       {"PlaneUnionCube", join({{"plane", "1", "0", "0", "0"}, unit, {"union"}}), 8, 12, 6, 2, "01"},

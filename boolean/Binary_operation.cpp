@@ -16,6 +16,7 @@
 #include "snc/SNC_navigation.h"
 #include "sphere/Sphere_map_overlay.h"
 #include "tool/Failure_report.h"
+#include "tool/Progress.h"
 
 namespace VORM {
 
@@ -132,7 +133,9 @@ std::string point_text(const Point_3& p) {
 bool locate_vertices(const SNC_structure& S, const SNC_point_locator& locator,
                      const Identity_map<char>* skip, std::vector<Located_vertex>& out,
                      std::string* failure) {
+  std::size_t done = 0;
   for (Vertex_const_handle c : S.vertices()) {
+    progress::advance(done++);
     if (skip != nullptr && skip->contains(c)) continue;
     Object_handle item = locator.locate(c->point);
     if (item.empty()) {
@@ -160,18 +163,21 @@ bool overlay_complexes(const SNC_decorator& D, SNC_point_locator* result_locator
   Clock::time_point start = Clock::now();
   std::vector<Located_vertex> first_pass, second_pass;
   first_pass.reserve(first.number_of_vertices());
+  progress::stage("locating the first operand's vertices", first.number_of_vertices());
   if (!locate_vertices(first, second_locator, nullptr, first_pass, failure)) return false;
   Identity_map<char> matched_vertices;
   for (const Located_vertex& l : first_pass) {
     Vertex_handle y = nullptr;
     if (try_extract(y, l.item)) matched_vertices.set(y, 1);
   }
+  progress::stage("locating the second operand's vertices", second.number_of_vertices());
   if (!locate_vertices(second, first_locator, &matched_vertices, second_pass, failure)) return false;
   r.located_vertices = first_pass.size() + second_pass.size();
   r.vertex_passes = seconds_since(start);
 
   // 2. Crossings.
   start = Clock::now();
+  progress::stage("crossings");
   const std::vector<Crossing> crossings = find_crossings(first, second);
   r.crossing_points = crossings.size();
   r.crossings = seconds_since(start);
@@ -179,12 +185,23 @@ bool overlay_complexes(const SNC_decorator& D, SNC_point_locator* result_locator
   // 3. Local overlays, in the order of the data.
   start = Clock::now();
   Local_overlays overlays(S, bop);
-  for (const Located_vertex& l : first_pass) overlays.vertex_in_other(l.vertex, l.item, true);
-  for (const Located_vertex& l : second_pass) overlays.vertex_in_other(l.vertex, l.item, false);
+  progress::stage("local overlays", first_pass.size() + second_pass.size() + crossings.size());
+  std::size_t overlaid = 0;
+  for (const Located_vertex& l : first_pass) {
+    progress::advance(overlaid++);
+    overlays.vertex_in_other(l.vertex, l.item, true);
+  }
+  for (const Located_vertex& l : second_pass) {
+    progress::advance(overlaid++);
+    overlays.vertex_in_other(l.vertex, l.item, false);
+  }
   Crossing_call_back first_call_back(overlays, first, second, false);
   Crossing_call_back second_call_back(overlays, first, second, true);
-  for (const Crossing& c : crossings)
+  for (const Crossing& c : crossings) {
+    progress::advance(overlaid++);
     (c.inverse_order ? second_call_back : first_call_back)(c.edge, c.item, c.point);
+  }
+  progress::stage("removing redundant vertices");
   simplify_vertices(S, false);
   r.local_overlays = seconds_since(start);
 

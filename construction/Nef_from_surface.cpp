@@ -20,6 +20,7 @@
 #include "snc/SNC_validity.h"
 #include "sphere/Great_circle.h"
 #include "sphere/Spherical_point.h"
+#include "tool/Progress.h"
 
 namespace VORM {
 
@@ -389,7 +390,9 @@ Surface_check check_synthesised_surface(SNC_structure& S, const SNC_point_locato
 bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& check,
                            std::ostream& err) {
   N.reset_to_empty();
+  progress::stage("construction: facet planes");
   compute_facet_planes(P, err);
+  progress::stage("construction: surface checks");
   check = check_surface(P);
   if (check.defect == Surface_check::degenerate_facet) {
     // The fans are built for their diagnostics only.
@@ -404,7 +407,9 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
     // The synthesis step by step: the later steps rely on edges that join the vertices the
     // surface joins, which edges overlapping along a line would break.
     Fan_ends fan_ends;
+    progress::stage("construction: sphere maps");
     build_fans(S, P, err, &fan_ends);
+    progress::stage("construction: edges");
     pair_svertices(S);
     if (!fan_ends.edges_follow_surface()) {
       check.defect = Surface_check::not_valid;
@@ -412,19 +417,25 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
       return false;
     }
   }
+  progress::stage("construction: facet cycles");
   link_facet_cycles(S);
+  progress::stage("construction: facets");
   build_facets(S);
+  progress::stage("construction: volumes");
   build_volumes(S, N.point_locator());
+  progress::stage("construction: self-intersection check");
   check = check_synthesised_surface(S, *N.point_locator());
   if (!check.ok()) {
     N = Nef_polyhedron_3(0);
     return false;
   }
+  progress::stage("construction: simplification");
   if (simplify(S)) {
     SNC_point_locator* pl = N.point_locator()->clone();
     pl->initialize(&S);
     N.set_point_locator(pl);
   }
+  progress::stage("construction: validity check");
   std::ostream quiet(nullptr);
   if (!is_valid_structure(S, false, 0, quiet)) {
     check.defect = Surface_check::not_valid;

@@ -45,3 +45,13 @@ run loadoff examples/l_prism.off trans 1 1 2 1 loadoff examples/cube.off scale 3
 run loadoff examples/cube.off loadoff examples/tetrahedron.off trans 1 1 1 2 union size valid 0 0
 run loadoff examples/cube.off loadoff examples/tetrahedron.off trans 1 1 1 2 inters size valid 0 0
 run loadoff examples/cube.off loadoff examples/cube.off trans 1 1 1 2 symdiff size valid 0 0 simple
+
+# Exact volumes, STL, and the square ring that OFF cannot hold: its volume, its boundary saved as
+# binary STL (facets with holes cut into triangles) and loaded back; a Boolean result too, whose
+# volume is checked by the identity vol(A ∪ B) + vol(A ∩ B) = vol A + vol B.
+run loadoff examples/square_ring.off volume savestl "$saved/square_ring.stl" \
+  loadstl "$saved/square_ring.stl" size volume
+run loadoff examples/l_prism.off trans 1 1 2 1 loadoff examples/cube.off scale 3 1 diff volume \
+  savestl "$saved/notched_cube.stl" loadstl "$saved/notched_cube.stl" volume
+run loadoff examples/cube.off loadoff examples/tetrahedron.off trans 1 1 1 2 dupn 2 dupn 2 \
+  union volume pop dupn 2 dupn 2 inters volume pop volume pop volume

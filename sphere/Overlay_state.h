@@ -77,7 +77,9 @@ struct Half_sphere {
 };
 
 struct Overlay_state {
-  Overlay_state(SNC_structure& S, Vertex_handle result) : S(S), result(result), D(result) {}
+  // The result's items live in its own structure when it names one (as reduce_map assumes).
+  Overlay_state(SNC_structure& S, Vertex_handle result)
+      : S(result->structure != nullptr ? *result->structure : S), result(result), D(result) {}
 
   SNC_structure& S;
   Vertex_handle result;

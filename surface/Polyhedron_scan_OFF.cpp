@@ -8,6 +8,7 @@
 #include "kernel/Predicates.h"
 #include "surface/File_scanner_OFF.h"
 #include "surface/Polyhedron_incremental_builder_3.h"
+#include "tool/Progress.h"
 
 namespace VORM {
 
@@ -209,7 +210,9 @@ void Polyhedron_scan_OFF::operator()(HalfedgeDS_default& hds) {
     in_.setstate(std::ios::badbit);
   };
 
+  progress::stage("reading vertices", static_cast<std::size_t>(vertex_count));
   for (std::int32_t i = 0; i < vertex_count; ++i) {
+    progress::advance(static_cast<std::size_t>(i));
     Point_3 p;
     if (scanner.read_vertex(p, i)) B.add_vertex(p);
     scanner.skip_to_next_vertex(i);
@@ -217,7 +220,9 @@ void Polyhedron_scan_OFF::operator()(HalfedgeDS_default& hds) {
   }
   if (in_.fail() || B.error()) return refuse();
 
+  progress::stage("reading facets", static_cast<std::size_t>(facet_count));
   for (std::int32_t i = 0; i < facet_count; ++i) {
+    progress::advance(static_cast<std::size_t>(i));
     std::int32_t k = 0;
     const bool counted = scanner.read_facet_size(k, i);
     if (!counted || k < 3) {

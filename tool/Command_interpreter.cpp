@@ -12,14 +12,19 @@
 #include "kernel/Aff_transformation_3.h"
 #include "kernel/Gmpz.h"
 #include "kernel/Plane_3.h"
+#include "kernel/Quotient.h"
 #include "kernel/Rational_rotation.h"
 #include "kernel/Vector_3.h"
 #include "snc/SNC_transform.h"
+#include "snc/SNC_volume.h"
 #include "surface/Nef_to_surface.h"
 #include "surface/OFF_surface_writer.h"
 #include "surface/Polyhedron_3.h"
 #include "surface/Polyhedron_scan_OFF.h"
+#include "surface/STL_reader.h"
+#include "surface/STL_writer.h"
 #include "tool/Numeric_word.h"
+#include "tool/Progress.h"
 #include "tool/Usage.h"
 
 namespace VORM {
@@ -72,6 +77,9 @@ const C::Command C::command_table[] = {
     {"start", Stack_need::none, 0, &C::start},
     {"stop", Stack_need::none, 0, &C::stop},
     {"time", Stack_need::none, 0, &C::time},
+    {"volume", Stack_need::one, 0, &C::volume},
+    {"loadstl", Stack_need::none, 1, &C::loadstl},
+    {"savestl", Stack_need::one, 1, &C::savestl},
 };
 
 Command_interpreter::Command_interpreter(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
@@ -104,6 +112,7 @@ int Command_interpreter::execute(const char* word) {
     if (command.parameters > 0 &&
         !check_argument_count(word, command.parameters, count_ - position_ - 1, err_))
       return 4;
+    const progress::Command_scope progress_line(word);
     const int status = (this->*command.handler)(word);
     if (status == 0) position_ += command.parameters;
     return status;
@@ -341,6 +350,69 @@ int Command_interpreter::loadoff(const char*) {
   return 0;
 }
 
+// Reads a binary or ASCII STL mesh and pushes the solid it bounds, with the checks of loadoff.
+int Command_interpreter::loadstl(const char*) {
+  const char* file = parameter(0);
+  std::ifstream in(file, std::ios::binary);
+  if (in.fail() || in.bad()) {
+    err_ << "Error: loadstl cannot open file '" << file << "'." << std::endl;
+    return 5;
+  }
+  Polyhedron_3 P;
+  std::string why;
+  if (!read_stl(in, P, why)) {
+    err_ << "Error: loadstl cannot read STL file '" << file << "' correctly." << std::endl;
+    err_ << "Error: loadstl file '" << file << "': " << why << std::endl;
+    return 5;
+  }
+  Nef_polyhedron_3 N;
+  Surface_check check;
+  std::ostream quiet(nullptr);
+  if (!make_nef_from_surface(P, N, check, quiet)) {
+    err_ << "Error: loadstl cannot read STL file '" << file << "' correctly." << std::endl;
+    err_ << "Error: loadstl file '" << file << "': " << check.describe() << std::endl;
+    return 5;
+  }
+  stack_.push(N);
+  return 0;
+}
+
+// Writes the boundary of the top as binary STL; the top stays on the stack. A top with parts of
+// lower dimension is refused before any file is created.
+int Command_interpreter::savestl(const char*) {
+  const char* file = parameter(0);
+  const Nef_polyhedron_3& top = stack_.top();
+  if (has_lower_dimensional_parts(top.snc())) {
+    err_ << "Error: savestl file '" << file
+         << "': top has parts of lower dimension (isolated vertices, edges or facets); 'reg' removes them."
+         << std::endl;
+    return 6;
+  }
+  // Without facets the top is empty or all of space; all of space has no surface to write.
+  if (top.number_of_halffacets() == 0 && top.number_of_volumes() > 0 && top.snc().volumes_begin()->mark) {
+    err_ << "Error: savestl file '" << file << "': top cannot be written as a closed surface." << std::endl;
+    return 6;
+  }
+  std::string bytes;
+  const bool triangulated = stl_bytes(top.snc(), bytes);
+  if (!triangulated) {
+    err_ << "Error: savestl file '" << file << "': a facet of top cannot be cut into triangles." << std::endl;
+    return 5;
+  }
+  std::ofstream out(file, std::ios::binary);
+  if (out.fail() || out.bad()) {
+    err_ << "Error: savestl cannot create file '" << file << "'." << std::endl;
+    return 5;
+  }
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (out.fail() || out.bad()) {
+    err_ << "Error: savestl cannot write STL file '" << file << "' correctly." << std::endl;
+    return 5;
+  }
+  return 0;
+}
+
 // Writes a simple top as a plain OFF file; the top stays on the stack. Nothing is created for a
 // top that is not simple, nor for one that is not empty but has no facet to write (the whole
 // space): its file would read back as the empty set. Success is claimed only once everything has
@@ -402,6 +474,19 @@ int Command_interpreter::time(const char*) {
   return 0;
 }
 
+// The exact volume of the top's marked part as a reduced fraction, with its nearest double for
+// reading; the stack is unchanged.
+int Command_interpreter::volume(const char*) {
+  const Exact_volume v = exact_volume(stack_.top().snc());
+  if (v.infinite) {
+    out_ << "Volume of top = infinite" << std::endl;
+    return 0;
+  }
+  out_ << "Volume of top = " << v.numerator.to_string() << "/" << v.denominator.to_string()
+       << " (\u2248 " << Quotient(v.numerator, v.denominator).to_double() << ")" << std::endl;
+  return 0;
+}
+
 int Command_interpreter::unary_operation(const char* command) {
   const std::string_view name(command);
   Nef_polyhedron_3 (*op)(const Nef_polyhedron_3&) = name == "compl" ? &complement
@@ -433,6 +518,7 @@ int Command_interpreter::binary_operation(const char* command) {
     err_ << "Error: '" << command << "' cannot be completed: " << failure << "." << std::endl;
     return unhandled_configuration_status;
   }
+  progress::stage("validity check");
   if (!result.is_valid()) {
     err_ << "Error: '" << command << "' cannot be completed: the result is not a valid complex." << std::endl;
     return unhandled_configuration_status;

@@ -77,6 +77,10 @@ class Command_interpreter {
   // a surface; simple reports whether the top can be written so.
   int loadoff(const char* command);
   int saveoff(const char* command);
+  // loadstl reads a binary or ASCII STL mesh and pushes the solid it bounds; savestl writes the
+  // boundary of the top, triangulated, as binary STL.
+  int loadstl(const char* command);
+  int savestl(const char* command);
   int simple(const char* command);
   int dump(const char* command);
   int trans(const char* command);
@@ -94,6 +98,8 @@ class Command_interpreter {
   int start(const char* command);
   int stop(const char* command);
   int time(const char* command);
+  // Prints the exact volume of the top's marked part.
+  int volume(const char* command);
   // Opens the viewer on the top through the installed viewer entry (see set_viewer_entry).
   int vis(const char* command);
   // The one place for commands whose machinery is not built in yet.

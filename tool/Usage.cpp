@@ -42,7 +42,10 @@ constexpr std::string_view usage =
     "    int                    interior of top polyhedron.\n"
     "    clos                   closure of top polyhedron.\n"
     "    bnd                    boundary of top polyhedron.\n"
-    "    reg                    regularization of top polyhedron.\n";
+    "    reg                    regularization of top polyhedron.\n"
+    "    volume                 prints the exact volume of top.\n"
+    "    loadstl <filename>     loads file in STL format and pushes it on stack.\n"
+    "    savestl <filename>     saves boundary of top in binary STL format.\n";
 
 }  // namespace
 

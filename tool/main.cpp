@@ -1,11 +1,14 @@
 // polystack: a command-line calculator for exact 3D Nef polyhedra.
 // Usage: polystack [<Options>] <Command> [<Command> ...]
 
+#include <unistd.h>
+
 #include <cstring>
 #include <iostream>
 
 #include "kernel/Stream_mode.h"
 #include "tool/Command_interpreter.h"
+#include "tool/Progress.h"
 #include "tool/Usage.h"
 #ifdef POLYSTACK_HAVE_VIEWER
 #include "viewer/Viewer.h"
@@ -17,8 +20,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   VORM::set_annotated_mode(std::cerr);
+  // Long commands show how far they are, but only to a person watching a terminal.
+  if (isatty(STDERR_FILENO) == 1) VORM::progress::enable(std::cerr);
 #ifdef POLYSTACK_HAVE_VIEWER
   VORM::set_viewer_entry(&VORM::show_viewer);
 #endif
-  return VORM::run_commands(argc - 1, argv + 1);
+  const int status = VORM::run_commands(argc - 1, argv + 1);
+  VORM::progress::disable();
+  return status;
 }

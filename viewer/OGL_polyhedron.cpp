@@ -90,6 +90,16 @@ Draw_facet facet_of(Halffacet_const_handle f) {
   return d;
 }
 
+// The halffacet whose plane normal points out of the solid: the one on the unmarked side of a
+// facet between a marked and an unmarked volume (a halffacet's volume lies on the positive side
+// of its plane). Either one for other facets.
+Halffacet_const_handle outer_side(Halffacet_const_handle f) {
+  const Halffacet_const_handle t = f->twin;
+  if (f->volume != nullptr && t != nullptr && t->volume != nullptr && f->volume->mark && !t->volume->mark)
+    return t;
+  return f;
+}
+
 }  // namespace
 
 void add_polyhedron(const Nef_polyhedron_3& N, Polyhedron& P) {
@@ -114,7 +124,7 @@ void add_polyhedron(const Nef_polyhedron_3& N, Polyhedron& P) {
   for (Halffacet_const_handle f : D.halffacets()) {
     if (converted_twins.count(f) != 0) continue;
     converted_twins.insert(f->twin);
-    P.facets.push_back(facet_of(f));
+    P.facets.push_back(facet_of(outer_side(f)));
   }
 }
 
@@ -151,7 +161,20 @@ void Polyhedron::draw() {
   const Normalising_transform t = normalising_transform(bbox);
   glScaled(t.scale, t.scale, t.scale);
   glTranslated(-t.centre[0], -t.centre[1], -t.centre[2]);
-  for (List_offset list : lists_to_draw()) glCallList(list_base + list);
+  for (List_offset list : lists_to_draw()) {
+    const bool lit = shaded && list == facet_list;
+    if (lit) {
+      // The light and material of the context; the facet colours become the lit material.
+      glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+      glEnable(GL_COLOR_MATERIAL);
+      glEnable(GL_LIGHTING);
+    }
+    glCallList(list_base + list);
+    if (lit) {
+      glDisable(GL_LIGHTING);
+      glDisable(GL_COLOR_MATERIAL);
+    }
+  }
 }
 
 void Polyhedron::compile_vertices() const {

@@ -4,11 +4,12 @@
 //
 // add_polyhedron converts a complex once into coloured points (its vertices), segments (its
 // edges, one per twin pair of svertices) and polygons with holes (its facets, one per twin pair of
-// halffacets), with the bounding box of the vertices. The model compiles itself into four display
-// lists on the first draw -- list_base + 0 vertices, + 1 edges, + 2 facets, + 3 axes -- and draws
+// halffacets, seen from outside: contours and normal come from the halffacet on the unmarked side
+// of a facet between a marked and an unmarked volume), with the bounding box of the vertices. The
+// model compiles itself into four display lists on the first draw -- list_base + 0 vertices, + 1 edges, + 2 facets, + 3 axes -- and draws
 // them with a normalising transformation, so that every complex fills the same view:
 //   scale 4 / max(1, extents), after centring the box at the origin.
-// Drawing order: facets (style 0 only), edges, vertices, axes (switch bit 0 only).
+// Drawing order: facets (style 0 only; lit when shaded), edges, vertices, axes (switch bit 0 only).
 //
 // init() and draw() need a current OpenGL context; everything else here needs none.
 
@@ -43,6 +44,7 @@ class Polyhedron : public OGL_base_object {
   bool initialised = false;
   Bbox_3d bbox;
   int style = 0;  // 0: facets, edges and points; otherwise edges and points only
+  bool shaded = false;  // facets lit by light 0 through their normals, in their drawing colours
   std::vector<bool> switches = std::vector<bool>(1, false);  // bit 0: draw the axes
 
   Polyhedron() = default;
@@ -56,6 +58,7 @@ class Polyhedron : public OGL_base_object {
   // Flips switch bit i (the bit vector grows for a new index; a negative index does nothing).
   void toggle(int i) override;
   void set_style(int s) override { style = s; }
+  void set_shaded(bool s) override { shaded = s; }
 
   // The lists draw() calls, in order, for the current style and switches.
   std::vector<List_offset> lists_to_draw() const;

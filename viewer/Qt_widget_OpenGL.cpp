@@ -28,7 +28,12 @@ void Qt_widget_OpenGL::slotControlMenu(int id) {
 }
 
 void Qt_widget_OpenGL::slotRenderMenu(int id) {
-  if (object != nullptr) object->set_style(id);
+  if (object != nullptr) {
+    if (id == OGL::render_shaded || id == OGL::render_flat)
+      object->set_shaded(id == OGL::render_shaded);
+    else
+      object->set_style(id);
+  }
   update();
 }
 

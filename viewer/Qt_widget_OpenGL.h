@@ -28,7 +28,8 @@ class Qt_widget_OpenGL : public QGLWidget {
  protected slots:
   // Id 4: Reset (view and drawable); any other id: the left button's drag mode.
   void slotControlMenu(int id);
-  // The drawable's style: 0 shows facets, edges and points, 1 edges and points.
+  // The drawable's style: 0 shows facets, edges and points, 1 edges and points; 2 (Shaded) lights
+  // the facets, 3 (Flat) shows their colours unlit again.
   void slotRenderMenu(int id);
   // Flips the drawable's switch `id` (0: the axes).
   void slotOptionsMenu(int id);

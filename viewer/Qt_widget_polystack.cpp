@@ -35,6 +35,8 @@ Qt_widget_polystack::Qt_widget_polystack(const Nef_polyhedron_3& N)
 
   add_item(render_menu_, "Boundary", 0);
   add_item(render_menu_, "Skeleton", 1);
+  add_item(render_menu_, "Shaded", OGL::render_shaded);
+  add_item(render_menu_, "Flat", OGL::render_flat);
   connect(render_menu_, &QMenu::triggered, this,
           [this](QAction* a) { slotRenderMenu(a->data().toInt()); });
 

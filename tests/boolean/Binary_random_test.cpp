@@ -2,7 +2,9 @@
 // vertices are the rule: unions of axis-parallel boxes and of tetrahedra, combined pairwise with
 // all four operations. Every result must be valid and satisfy the exact volume identities; simple
 // results with integer vertices must come back unchanged from OFF text (up to regularization,
-// since a difference lacks part of its boundary).
+// since a difference lacks part of its boundary), and so must every result with integer vertices
+// from binary STL, where facets with holes are triangulated, as long as its boundary is a
+// 2-manifold (an STL reader joins triangles only along edges of two).
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,9 @@
 #include "boolean/Unary_operations.h"
 #include "io/Nef3_writer.h"
 #include "surface/OFF_surface_writer.h"
+#include "surface/STL_reader.h"
+#include "surface/STL_writer.h"
+#include "support/Mesh_solids.h"
 
 namespace VORM {
 namespace {
@@ -73,7 +78,7 @@ class Random_solids {
 
 TEST(BinaryRandom, UnionsOfBoxesAndTetrahedraOnASmallGrid) {
   Random_solids solids(20261220);
-  int round_trips = 0;
+  int round_trips = 0, stl_round_trips = 0, stl_beyond_off = 0;
   for (int round = 0; round < 45; ++round) {
     const Nef_polyhedron_3 A = solids.next(), B = solids.next();
     SCOPED_TRACE("round " + std::to_string(round));
@@ -86,6 +91,20 @@ TEST(BinaryRandom, UnionsOfBoxesAndTetrahedraOnASmallGrid) {
     EXPECT_EQ(vx, vu - vi) << "vol(A △ B) = vol(A ∪ B) − vol(A ∩ B)";
     EXPECT_EQ(vd, a - vi) << "vol(A − B) = vol A − vol(A ∩ B)";
     for (const Nef_polyhedron_3* r : {&i, &u, &d, &x}) {
+      const Nef_polyhedron_3 closed = regularization(*r);
+      if (integer_vertices(closed) && !has_lower_dimensional_parts(closed.snc()) &&
+          closed.number_of_halffacets() > 0) {
+        std::string bytes;
+        ASSERT_TRUE(stl_bytes(closed.snc(), bytes));
+        std::stringstream stl(bytes);
+        Polyhedron_3 Q;
+        std::string why;
+        if (read_stl(stl, Q, why)) {
+          EXPECT_EQ(canonical(Nef_polyhedron_3(Q)), canonical(closed));
+          ++stl_round_trips;
+          stl_beyond_off += !r->is_simple_solid();
+        }
+      }
       if (!r->is_simple_solid() || !integer_vertices(*r)) continue;
       Polyhedron_3 P;
       r->to_polyhedral_surface(P);
@@ -99,6 +118,8 @@ TEST(BinaryRandom, UnionsOfBoxesAndTetrahedraOnASmallGrid) {
     }
   }
   EXPECT_GT(round_trips, 0);
+  EXPECT_GT(stl_beyond_off, 0) << "no result that OFF cannot hold went through STL";
+  EXPECT_GE(stl_round_trips, round_trips);
 }
 
 }  // namespace

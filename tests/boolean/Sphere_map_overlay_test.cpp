@@ -424,6 +424,47 @@ TEST(SphereMapOverlay, DroppedOverlayReleasesItsRecords) {
   for (SFace_handle f : D.sfaces()) EXPECT_EQ(f->info, nullptr);
 }
 
+// The result's items in list order with their geometry, marks and links (as list positions).
+std::string describe(Vertex_handle v) {
+  SNC_SM_decorator D(v);
+  std::map<const void*, int> index;
+  int k = 0;
+  for (SVertex_handle s : D.svertices()) index[s] = k++;
+  for (SHalfedge_handle e : D.shalfedges()) index[e] = k++;
+  for (SFace_handle f : D.sfaces()) index[f] = k++;
+  std::ostringstream out;
+  for (SVertex_handle s : D.svertices())
+    out << s->point << " " << s->mark << " " << (s->out_sedge ? index[s->out_sedge] : -1) << "\n";
+  for (SHalfedge_handle e : D.shalfedges())
+    out << index[e->source] << " " << e->circle << " " << e->mark << " " << index[e->snext] << " "
+        << index[e->sface] << "\n";
+  for (SFace_handle f : D.sfaces()) {
+    out << f->mark;
+    for (const Object_handle& o : f->cycle_entries) out << " " << index[o.raw()];
+    out << "\n";
+  }
+  return out.str();
+}
+
+// Overlaying the same inputs again gives the same items in the same order.
+TEST(SphereMapOverlay, SameInputsGiveTheSameMap) {
+  Catalogue& cat = catalogue();
+  const std::size_t n = cat.maps.size();
+  for (std::size_t k = 0; k < n * n; k += 7) {
+    Vertex_const_handle a = cat.maps[k / n].second, b = cat.maps[k % n].second;
+    std::string text[2];
+    for (std::string& t : text) {
+      SNC_structure S;
+      Vertex_handle v = S.new_vertex(Point_3(), false);
+      Sphere_map_overlay O(S, v);
+      O.overlay_maps(a, b);
+      O.assign_marks_table(XOR);
+      t = describe(v);
+    }
+    EXPECT_EQ(text[0], text[1]) << cat.maps[k / n].first << " with " << cat.maps[k % n].first;
+  }
+}
+
 // A complex rebuilt from overlays of its own vertices' maps (with themselves, or with a single
 // sface that leaves them unchanged) passes the structure check after synthesis and is the same
 // complex.

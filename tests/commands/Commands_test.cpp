@@ -12,7 +12,7 @@
 
 namespace {
 
-// The usage text as the program writes it: its 38 lines and the extra end of line.
+// The usage text as the program writes it, with the extra end of line.
 const std::string& usage() {
   static const std::string text = [] {
     std::ifstream in(POLYSTACK_FIXTURE_DIR "/usage.txt", std::ios::binary);

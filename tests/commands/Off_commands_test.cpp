@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "Process_run.h"
+#include "Scratch_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using polystack_test::Scratch_directory;
 
 using polystack_test::Process_result;
 Process_result run(const std::vector<std::string>& args) { return polystack_test::run_polystack(args); }
@@ -49,23 +51,6 @@ std::string contents(const std::string& path) {
   s << in.rdbuf();
   return s.str();
 }
-
-// A directory of its own for the files one test writes, removed afterwards.
-class Scratch_directory {
- public:
-  Scratch_directory() {
-    std::string pattern = (fs::temp_directory_path() / "polystack_off_XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~Scratch_directory() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 struct Solid_case {
   const char* file;

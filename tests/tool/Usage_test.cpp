@@ -8,12 +8,17 @@
 
 namespace {
 
-TEST(Usage, ThirtyEightBlankIndentedLinesAndOneMoreEndOfLine) {
+TEST(Usage, BlankIndentedLinesAndOneMoreEndOfLine) {
   const std::string text(VORM::usage_text());
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 38);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 41);
   EXPECT_EQ(text.find('\t'), std::string::npos);
   EXPECT_EQ(text.rfind("Usage: polystack [<Options>] <Command> [<Command> ...]\n", 0), 0u);
-  EXPECT_TRUE(text.ends_with("    reg                    regularization of top polyhedron.\n"));
+  // The commands added to the original list follow it, in its format.
+  EXPECT_NE(text.find("    reg                    regularization of top polyhedron.\n"
+                      "    volume                 prints the exact volume of top.\n"
+                      "    loadstl <filename>     loads file in STL format and pushes it on stack.\n"
+                      "    savestl <filename>     saves boundary of top in binary STL format.\n"),
+            std::string::npos);
 
   std::ostringstream out;
   VORM::print_usage(out);

@@ -163,6 +163,24 @@ TEST(Drawing_model, BoxOfTheCubeOneEdgePerTwinPairOneFacetPerTwinPair) {
   EXPECT_EQ(normals.size(), 3u) << "one facet per twin pair: two facets for each axis";
 }
 
+// Shading lights a facet by its normal, so every normal must point away from the material: out of
+// the cube [0,3]^3, and into the cavity [1,2]^3, whose centre is the centre of both.
+TEST(Drawing_model, FacetNormalsPointOutOfTheSolidAndIntoItsCavity) {
+  const Nef_polyhedron_3 N = synthesised([](SNC_structure& snc) {
+    add_closed_surface(snc, joined(box_surface({0, 0, 0}, {3, 3, 3}), box_surface({1, 1, 1}, {2, 2, 2}, true)));
+  });
+  OGL::Polyhedron P;
+  OGL::add_polyhedron(N, P);
+  ASSERT_EQ(P.facets.size(), 12u);
+  for (const Draw_facet& f : P.facets) {
+    const double* p = f.point(0);
+    const bool outer = std::max({p[0], p[1], p[2]}) == 3 || std::min({p[0], p[1], p[2]}) == 0;
+    const double away_from_centre =
+        f.normal[0] * (p[0] - 1.5) + f.normal[1] * (p[1] - 1.5) + f.normal[2] * (p[2] - 1.5);
+    EXPECT_EQ(away_from_centre > 0, outer) << "facet through (" << p[0] << ", " << p[1] << ", " << p[2] << ")";
+  }
+}
+
 TEST(Drawing_model, ComplexWithoutVerticesKeepsTheDefaultBoxAndSingleVertexGivesADegenerateOne) {
   OGL::Polyhedron empty;
   OGL::add_polyhedron(Nef_polyhedron_3(0), empty);

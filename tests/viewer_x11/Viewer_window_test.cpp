@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,9 +142,10 @@ class Viewer_window : public testing::Test {
   }
 
   // Starts `polystack loadoff|loadnef3 <fixture> vis size` (or with vis twice), the loader chosen
-  // by the fixture's suffix, and waits for its window.
+  // by the fixture's suffix, and waits for its window. A fixture with a folder is taken as it is.
   void open_viewer_on(const std::string& fixture, bool twice = false) {
-    const std::string file = std::string(POLYSTACK_FIXTURE_DIR) + "/" + fixture;
+    const std::string file =
+        fixture.find('/') != std::string::npos ? fixture : std::string(POLYSTACK_FIXTURE_DIR) + "/" + fixture;
     const bool off = fixture.size() > 4 && fixture.compare(fixture.size() - 4, 4, ".off") == 0;
     std::vector<std::string> argv = {POLYSTACK_EXE, off ? "loadoff" : "loadnef3", file, "vis", "size"};
     if (twice) argv.insert(argv.begin() + 3, "vis");
@@ -240,6 +243,48 @@ TEST_F(Viewer_window, CubeShowsItsColoursAndFollowsDragAndMenusThenQuitsIntoTheN
             "Top: Number of edges    = 12\n"
             "Top: Number of facets   = 6\n"
             "Top: Number of volumes  = 2\n");
+}
+
+// The number of colours that cover at least `pixels` pixels each, black (the background) aside.
+std::size_t colours_covering(const Image& image, std::size_t pixels) {
+  std::map<std::uint32_t, std::size_t> area;
+  for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
+    ++area[(std::uint32_t{image.rgb[i]} << 16) | (std::uint32_t{image.rgb[i + 1]} << 8) | image.rgb[i + 2]];
+  std::size_t n = 0;
+  for (const auto& [colour, count] : area) n += colour != 0 && count >= pixels;
+  return n;
+}
+
+TEST_F(Viewer_window, ShadedLightsTheFacetsOfASphereAndFlatRestoresTheDrawingColours) {
+  ASSERT_NO_FATAL_FAILURE(open_viewer_on(std::string(POLYSTACK_SOURCE_DIR) + "/examples/sphere.off"));
+  // Flat (the default): every facet in the one facet colour. The window's very first frame may
+  // still be drawn for another size, so the reference is taken after Render > Flat has redrawn it,
+  // once the closed menus have left no white pixels behind.
+  Image flat;
+  ASSERT_TRUE(picture(flat, [](const Image& i) { return count(i, facet_colour) > 10000; })) << "facet colour not found";
+  ASSERT_NO_FATAL_FAILURE(choose("r", 3));
+  Image previous;
+  ASSERT_TRUE(picture(flat, [&](const Image& i) {
+    const bool settled = count(i, facet_colour) > 10000 && i.count(255, 255, 255) == 0 && i == previous;
+    previous = i;
+    return settled;
+  })) << "no steady flat picture";
+
+  // Render > Shaded: the facets turn away from the light by different angles, so the sphere shows
+  // many shades instead of one colour; edges and vertices keep their colours.
+  ASSERT_NO_FATAL_FAILURE(choose("r", 2));
+  Image shaded;
+  ASSERT_TRUE(picture(shaded, [](const Image& i) { return count(i, facet_colour) < 1000; }))
+      << "the facets are still drawn flat";
+  EXPECT_GE(colours_covering(shaded, 50), 12u) << "too few facet shades";
+  EXPECT_GT(count(shaded, edge_colour), 1000u);
+
+  // Render > Flat: exactly the first picture again.
+  ASSERT_NO_FATAL_FAILURE(choose("r", 3));
+  Image again;
+  EXPECT_TRUE(picture(again, [&](const Image& i) { return i == flat; })) << "Flat did not restore the drawing";
+  EXPECT_EQ(colours_covering(flat, 50), colours_covering(again, 50));
+  EXPECT_EQ(quit(), 0) << errors();
 }
 
 TEST_F(Viewer_window, FacetsTheTessellatorRejectsAreLeftOutAndFailTheRunAfterTheWindowCloses) {

@@ -8,7 +8,9 @@
 //
 //   BM_loadoff         the command, file to pushed polyhedron;
 //   BM_saveoff         the command, top to file;
-//   BM_loadoff_stages  the same work stage by stage, each stage's time as a counter (ms per
+//   BM_loadoff_stages  (and BM_loadoff_stages_file on the file named by POLYSTACK_BENCH_OFF, a
+//                      plain triangulated OFF file such as a generated icosphere)
+//                      the same work stage by stage, each stage's time as a counter (ms per
 //                      iteration): read (OFF text to surface, including the builder), build (the
 //                      builder alone, from the parsed lists), planes, checks, sphere_maps, the
 //                      four synthesis steps (volumes includes the first locator initialisation),
@@ -35,6 +37,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -270,6 +273,38 @@ void BM_loadoff_stages(benchmark::State& state) { loadoff_stages(state, sphere(s
 void BM_loadoff_stages_fractional(benchmark::State& state) {
   loadoff_stages(state, sphere(static_cast<int>(state.range(0)), true));
 }
+
+
+// A plain triangulated OFF file (counts, x y z lines, "3 i j k" lines), for the stage table of
+// other inputs: POLYSTACK_BENCH_OFF=path adds BM_loadoff_stages_file.
+Sphere read_triangle_file(const std::string& path) {
+  Sphere s;
+  s.path = path;
+  std::ifstream in(path);
+  std::string magic;
+  std::size_t nv = 0, nf = 0, ne = 0;
+  in >> magic >> nv >> nf >> ne;
+  s.points.resize(nv);
+  for (auto& p : s.points) in >> p[0] >> p[1] >> p[2];
+  s.triangles.resize(nf);
+  for (auto& t : s.triangles) {
+    int n = 0;
+    in >> n >> t[0] >> t[1] >> t[2];
+  }
+  return s;
+}
+
+void BM_loadoff_stages_file(benchmark::State& state, const std::string& path) {
+  static const Sphere s = read_triangle_file(path);
+  loadoff_stages(state, s);
+}
+
+const bool file_registered = [] {
+  if (const char* path = std::getenv("POLYSTACK_BENCH_OFF"))
+    benchmark::RegisterBenchmark("BM_loadoff_stages_file", BM_loadoff_stages_file, std::string(path))
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 BENCHMARK(BM_loadoff)->Arg(11)->Arg(35)->Arg(112)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_saveoff)->Arg(11)->Arg(35)->Arg(112)->Unit(benchmark::kMillisecond);

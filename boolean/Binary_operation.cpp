@@ -117,8 +117,8 @@ class Crossing_call_back : public Intersection_call_back {
 
  private:
   Local_overlays& overlays_;
-  const SNC_structure& first_;   // the operands, kept for the call-back's context; not read
-  const SNC_structure& second_;
+  [[maybe_unused]] const SNC_structure& first_;  // the operands, kept for the call-back's context; not read
+  [[maybe_unused]] const SNC_structure& second_;
   bool inverse_order_;
 };
 

@@ -42,6 +42,14 @@ class Simplifier {
   explicit Simplifier(SNC_structure& S) : S_(S) {}
 
   bool run() {
+    if (!has_redundant_items()) {
+      // Nothing to remove: only the boundary entries are laid anew, as the full pass would.
+      clear_boundaries();
+      relink_sface_cycles();
+      relink_facet_cycles();
+      relink_volumes();
+      return false;
+    }
     start_blocks();
     remove_facets();
     facet_blocks();
@@ -52,6 +60,32 @@ class Simplifier {
   }
 
  private:
+  // Whether any step below could remove something: a facet between two volumes of its own mark,
+  // an edge whose ends could both be joined or that lies isolated inside a volume of its mark, or
+  // a redundant vertex. Read-only; it may only err towards running the steps.
+  bool has_redundant_items() const {
+    for (Halffacet_handle f : S_.halffacets())
+      if (f->mark == f->volume->mark && f->mark == f->twin->volume->mark) return true;
+    for (SVertex_handle e : S_.svertices()) {
+      if (e->out_sedge != nullptr) {
+        SHalfedge_handle x1, x2, y1, y2;
+        if (is_joinable(e, x1, x2) && is_joinable(e->twin, y1, y2)) return true;
+      } else if (e->sface != nullptr && e->mark == e->sface->volume->mark) {
+        return true;
+      }
+    }
+    for (Vertex_handle v : S_.vertices())
+      if (is_redundant_vertex(v)) return true;
+    return false;
+  }
+
+  void clear_boundaries() {
+    S_.clear_entry_maps();
+    for (Volume_handle c : S_.volumes()) c->shell_entries.clear();
+    for (SFace_handle f : S_.sfaces()) f->cycle_entries.clear();
+    for (Halffacet_handle f : S_.halffacets()) f->cycle_entries.clear();
+  }
+
   // Step 1: blocks of volumes and sfaces, all boundary lists empty.
   void start_blocks() {
     S_.clear_entry_maps();

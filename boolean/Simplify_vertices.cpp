@@ -63,33 +63,40 @@ void merge_edge_through_vertex(SNC_structure& S, Vertex_handle v) {
   S.delete_vertex(v);
 }
 
+namespace {
+
+enum class Redundancy { none, point_in_volume, point_in_facet, point_in_edge };
+
+// Which kind of redundant vertex v is, if any.
+Redundancy redundancy(Vertex_handle v) {
+  if (!has_svertices(v) && !has_shalfedges(v)) {
+    if (!N::has_shalfloop(v)) {
+      SFace_handle f = first_sface(v);
+      return f != nullptr && v->mark == f->mark ? Redundancy::point_in_volume : Redundancy::none;
+    }
+    return v->mark == v->sl->mark ? Redundancy::point_in_facet : Redundancy::none;
+  }
+  if (is_on_straight_line(v) && v->mark == v->svs->mark && v->mark == v->sve->mark)
+    return Redundancy::point_in_edge;
+  return Redundancy::none;
+}
+
+}  // namespace
+
+bool is_redundant_vertex(Vertex_handle v) { return redundancy(v) != Redundancy::none; }
+
 bool simplify_vertices(SNC_structure& S, bool merge_edges) {
   bool removed = false;
   Vertex_handle v = S.vertices_begin();
   while (v != S.vertices_end()) {
     Vertex_handle next = v->next_link;
-    if (!has_svertices(v) && !has_shalfedges(v)) {
-      if (!N::has_shalfloop(v)) {
-        // A point inside a volume.
-        SFace_handle f = first_sface(v);
-        if (f != nullptr && v->mark == f->mark) {
-          forget_global_entries(S, v);
-          S.delete_vertex(v);
-          removed = true;
-        }
-      } else if (v->mark == v->sl->mark) {
-        // A point inside a facet.
-        forget_global_entries(S, v);
-        S.delete_vertex(v);
-        removed = true;
-      }
-    } else if (is_on_straight_line(v) && v->mark == v->svs->mark && v->mark == v->sve->mark) {
-      if (merge_edges) {
-        merge_edge_through_vertex(S, v);
-      } else {
-        forget_global_entries(S, v);
-        S.delete_vertex(v);
-      }
+    const Redundancy r = redundancy(v);
+    if (r == Redundancy::point_in_edge && merge_edges) {
+      merge_edge_through_vertex(S, v);
+      removed = true;
+    } else if (r != Redundancy::none) {
+      forget_global_entries(S, v);
+      S.delete_vertex(v);
       removed = true;
     }
     v = next;

@@ -19,6 +19,9 @@ bool is_on_straight_line(Vertex_const_handle v);
 // which simplify rebuilds afterwards.
 bool simplify_vertices(SNC_structure& S, bool merge_edges);
 
+// Whether simplify_vertices would remove v.
+bool is_redundant_vertex(Vertex_handle v);
+
 // The edge-merging removal of a vertex inside a straight edge (is_on_straight_line(v)).
 void merge_edge_through_vertex(SNC_structure& S, Vertex_handle v);
 

@@ -5,13 +5,16 @@
 // which is vertex(next(x)). The segment of x runs from vertex(x) to corner(x).
 
 #include <algorithm>
-#include <map>
+#include <array>
+#include <cstdint>
+#include <vector>
 
 #include "construction/Build_facets.h"
 #include "construction/Facet_sweep.h"
 #include "construction/Synthesis.h"
 #include "kernel/Direction_3.h"
 #include "kernel/Point_3.h"
+#include "kernel/Small_integer.h"
 #include "kernel/Vector_3.h"
 #include "snc/Identity_map.h"
 #include "snc/SNC_navigation.h"
@@ -33,16 +36,6 @@ int plane_sign(const Gmpz& a, const Gmpz& b, const Gmpz& c) {
   return a.sign();
 }
 
-struct Plane_less {
-  bool operator()(const Plane_3& g, const Plane_3& h) const {
-    for (int i = 0; i < 4; ++i) {
-      int c = compare(g.coefficient(i), h.coefficient(i));
-      if (c != 0) return c < 0;
-    }
-    return false;
-  }
-};
-
 class Plane_builder {
  public:
   Plane_builder(SNC_structure& snc, const Plane_3& h, const Plane_entries& entries)
@@ -61,6 +54,24 @@ class Plane_builder {
   // Cycle numbers 0, 1, ... in order of the first member met; the minimal shalfedge of each cycle
   // is the first member whose corner is the smallest vertex of the cycle.
   void number_cycles() {
+    // The common case, all items on one cycle, needs no table; place_holes fills it if needed.
+    if (!entries_.edges.empty()) {
+      SHalfedge_handle m = entries_.edges.front();
+      std::size_t members = 0;
+      for (SHalfedge_handle x : N::facet_cycle(m)) {
+        ++members;
+        if (compare_lexicographically(corner_of(x)->point, corner_of(m)->point) < 0) m = x;
+      }
+      if (members == entries_.edges.size()) {
+        minimal_.push_back(m);
+        return;
+      }
+    }
+    fill_cycle_numbers();
+  }
+
+  void fill_cycle_numbers() {
+    minimal_.clear();
     cycle_.reserve(entries_.edges.size());
     for (SHalfedge_handle e : entries_.edges) {
       if (cycle_.contains(e)) continue;
@@ -103,6 +114,7 @@ class Plane_builder {
   }
 
   void place_holes() {
+    if (cycle_.empty()) fill_cycle_numbers();
     // a. Order the shalfedges by their segments: smaller endpoint, larger endpoint, forward first.
     std::vector<Sorted_edge> sorted;
     sorted.reserve(entries_.edges.size());
@@ -216,21 +228,114 @@ void build_facets_in_plane(SNC_structure& snc, const Plane_3& plane, const Plane
   Plane_builder(snc, plane, entries).run();
 }
 
+namespace {
+
+// The reduced plane of one facet-cycle item: four machine integers when they fit (the common
+// case), else an index into the exact planes.
+struct Plane_entry {
+  std::array<std::int64_t, 4> small;
+  std::uint32_t big;  // index of the exact plane, or no_big
+  bool is_loop;
+  std::uint32_t position;  // shalfedges first, then shalfloops, each in list order
+  void* item;
+};
+constexpr std::uint32_t no_big = ~std::uint32_t(0);
+
+// reduce_by_gcd(Plane_3(p, (a, b, c))) in machine integers, when every value is below 2^62.
+bool small_plane(const Point_3& p, const Great_circle& c, std::array<std::int64_t, 4>& out) {
+  std::int64_t v[7];
+  const Gmpz* from[7] = {&c.a(), &c.b(), &c.c(), &p.hx(), &p.hy(), &p.hz(), &p.hw()};
+  for (int i = 0; i < 7; ++i)
+    if (!small_value(*from[i], v[i]) || !is_product_safe(v[i])) return false;
+  const Int128 a = v[0], b = v[1], cc = v[2], w = v[6];
+  Int128 h[4] = {a * w, b * w, cc * w, -(a * v[3] + b * v[4] + cc * v[5])};
+  Int128 g = 0;
+  for (int i = 0; i < 4 && g != 1; ++i) g = gcd128(g, h[i]);
+  if (g > 1)
+    for (Int128& x : h) x /= g;
+  for (int i = 0; i < 4; ++i) {
+    if (!fits_int64(h[i])) return false;
+    out[i] = static_cast<std::int64_t>(h[i]);
+  }
+  return true;
+}
+
+bool small_plane_of(const Plane_3& h, std::array<std::int64_t, 4>& out) {
+  for (int i = 0; i < 4; ++i)
+    if (!small_value(h.coefficient(i), out[i])) return false;
+  return true;
+}
+
+}  // namespace
+
 void build_facets(SNC_structure& snc) {
-  std::map<Plane_3, Plane_entries, Plane_less> planes;
+  // Every item with its reduced plane, in one vector sorted once by the plane's coefficients
+  // (exact lexicographic order, machine integers where they fit) and, within a plane, shalfedges
+  // before shalfloops, each in list order. The planes are then built in that order.
+  std::vector<Plane_entry> entries;
+  std::vector<Plane_3> big_planes;
+  entries.reserve(snc.number_of_shalfedges() / 2 + snc.number_of_shalfloops() / 2);
+  auto add = [&](const Point_3& p, const Great_circle& c, bool is_loop, void* item) {
+    Plane_entry entry{{}, no_big, is_loop, static_cast<std::uint32_t>(entries.size()), item};
+    if (!small_plane(p, c, entry.small)) {
+      Plane_3 h = reduce_by_gcd(Plane_3(p, c.orthogonal_direction()));
+      if (!small_plane_of(h, entry.small)) {
+        entry.small = {};
+        entry.big = static_cast<std::uint32_t>(big_planes.size());
+        big_planes.push_back(std::move(h));
+      }
+    }
+    entries.push_back(entry);
+  };
   for (SHalfedge_handle e : snc.shalfedges()) {
     const Great_circle& c = e->circle;
     if (plane_sign(c.a(), c.b(), c.c()) < 0) continue;
-    Plane_3 h(vertex_of(e)->point, c.orthogonal_direction());
-    planes[reduce_by_gcd(h)].edges.push_back(e->twin);
+    add(vertex_of(e)->point, c, false, e->twin);
   }
   for (SHalfloop_handle l : snc.shalfloops()) {
     const Great_circle& c = l->circle;
     if (plane_sign(c.a(), c.b(), c.c()) < 0) continue;
-    Plane_3 h(N::vertex(l)->point, c.orthogonal_direction());
-    planes[reduce_by_gcd(h)].loops.push_back(l->twin);
+    add(N::vertex(l)->point, c, true, l->twin);
   }
-  for (const auto& [plane, entries] : planes) build_facets_in_plane(snc, plane, entries);
+  auto coefficient_compare = [&](const Plane_entry& x, const Plane_entry& y, int i) {
+    if (x.big == no_big && y.big == no_big)
+      return (x.small[i] > y.small[i]) - (x.small[i] < y.small[i]);
+    if (x.big == no_big) return -compare(big_planes[y.big].coefficient(i), long(x.small[i]));
+    if (y.big == no_big) return compare(big_planes[x.big].coefficient(i), long(y.small[i]));
+    return compare(big_planes[x.big].coefficient(i), big_planes[y.big].coefficient(i));
+  };
+  auto plane_less = [&](const Plane_entry& x, const Plane_entry& y) {
+    if (x.big == no_big && y.big == no_big) return x.small < y.small;
+    for (int i = 0; i < 4; ++i)
+      if (const int c = coefficient_compare(x, y, i); c != 0) return c < 0;
+    return false;
+  };
+  // Planes tie only within a group; the position keeps a group's items in the order met.
+  std::sort(entries.begin(), entries.end(), [&](const Plane_entry& x, const Plane_entry& y) {
+    if (plane_less(x, y)) return true;
+    if (plane_less(y, x)) return false;
+    return x.position < y.position;
+  });
+  Plane_entries group;
+  for (std::size_t i = 0; i < entries.size();) {
+    std::size_t j = i + 1;
+    while (j < entries.size() && !plane_less(entries[i], entries[j])) ++j;
+    group.edges.clear();
+    group.loops.clear();
+    for (std::size_t k = i; k < j; ++k) {
+      if (entries[k].is_loop)
+        group.loops.push_back(static_cast<SHalfloop_handle>(entries[k].item));
+      else
+        group.edges.push_back(static_cast<SHalfedge_handle>(entries[k].item));
+    }
+    const Plane_entry& first = entries[i];
+    const Plane_3 plane = first.big != no_big
+                              ? big_planes[first.big]
+                              : Plane_3(Gmpz(long(first.small[0])), Gmpz(long(first.small[1])),
+                                        Gmpz(long(first.small[2])), Gmpz(long(first.small[3])));
+    build_facets_in_plane(snc, plane, group);
+    i = j;
+  }
 }
 
 }  // namespace VORM

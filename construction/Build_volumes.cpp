@@ -213,4 +213,14 @@ void build_volumes(SNC_structure& snc, SNC_point_locator* locator) {
   Volume_builder(snc, locator).run();
 }
 
+bool outer_volume_comes_first(const SNC_structure& S) {
+  if (S.number_of_vertices() == 0) return true;
+  Vertex_const_handle smallest = S.vertices_begin();
+  for (Vertex_const_handle v : S.vertices())
+    if (compare_lexicographically(v->point, smallest->point) < 0) smallest = v;
+  const Object_handle o = locate_direction(smallest, Spherical_point(Gmpz(-1), Gmpz(0), Gmpz(0)));
+  SFace_const_handle f = nullptr;
+  return try_extract(f, o) && f != nullptr && f->volume == S.volumes_begin();
+}
+
 }  // namespace VORM

@@ -72,6 +72,12 @@ void traverse_shell(SFace_handle f, Visitor& visitor) {
   }
 }
 
+// The first volume is the outer one, as the volume step makes it and as the point locator answers
+// for a point outside everything: nothing lies beyond the smallest vertex towards -x, so that
+// direction is in an sface of the first volume. False also for a structure with vertices whose
+// sphere map at the smallest vertex does not answer the question (an inconsistent map).
+bool outer_volume_comes_first(const SNC_structure& S);
+
 // Sets the volume of every sface and halffacet of the shell of f to c and records f as one of c's
 // shell entries.
 void attach_shell(SNC_structure& snc, SFace_handle f, Volume_handle c);

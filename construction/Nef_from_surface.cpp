@@ -3,7 +3,6 @@
 #include <gmp.h>
 
 #include <algorithm>
-#include <functional>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -13,7 +12,6 @@
 #include "kernel/Gmpz.h"
 #include "kernel/Point_3.h"
 #include "kernel/Vector_3.h"
-#include "point_location/Intersection_call_back.h"
 #include "point_location/SNC_point_locator.h"
 #include "snc/Identity_map.h"
 #include "snc/SNC_navigation.h"
@@ -347,29 +345,24 @@ Surface_check check_surface(const Polyhedron_3& P) {
       return c;
     }
   }
-  return c;
-}
-
-namespace {
-
-struct Crossing_finder : Intersection_call_back {
-  bool found = false;
-  void operator()(SVertex_handle, const Object_handle&, const Point_3&) override { found = true; }
-};
-
-}  // namespace
-
-Surface_check check_synthesised_surface(SNC_structure& S, const SNC_point_locator& locator) {
-  Surface_check c;
-  const std::less<const void*> below;
-  Crossing_finder crossing;
-  for (SVertex_handle e : S.svertices()) {
-    if (!below(e, e->twin)) continue;  // each edge once
-    locator.crossings_with_edges_and_facets(e, crossing);
-    if (crossing.found) {
+  // Two facets folded onto each other along their common edge: with every edge traversed once each
+  // way, facets that continue flat across an edge have the same oriented plane, and opposite
+  // planes mean that they lie on the same side of it, covering the surface twice there. The fans
+  // of such a surface overlap on the sphere, which no later stage would notice.
+  for (const Halfedge* h : P.halfedges()) {
+    if (h->face->plane == h->opposite->face->plane.opposite()) {
       c.defect = Surface_check::self_intersecting;
       return c;
     }
+  }
+  return c;
+}
+
+Surface_check check_synthesised_surface(SNC_structure& S, const SNC_point_locator& locator) {
+  Surface_check c;
+  if (locator.has_crossing(S)) {
+    c.defect = Surface_check::self_intersecting;
+    return c;
   }
   for (SFace_const_handle f : S.sfaces()) {
     if (f->volume == nullptr || f->mark != f->volume->mark) {

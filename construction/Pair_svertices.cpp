@@ -2,17 +2,18 @@
 //
 // Every svertex lies on the line through its vertex in its own direction. Svertices are grouped
 // by that line, keyed by its reduced Pluecker coordinates (exact, so the two halves of an edge and
-// every other svertex on the same line meet in one list), sorted along the line, and paired off
-// two by two.
+// every other svertex on the same line meet in one run of a vector sorted once), sorted along the
+// line, and paired off two by two. Keys that fit are computed and compared in machine integers.
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <cstdint>
 #include <vector>
 
 #include "construction/Synthesis.h"
 #include "kernel/Gmpz.h"
 #include "kernel/Point_3.h"
+#include "kernel/Small_integer.h"
 #include "kernel/Vector_3.h"
 
 namespace VORM {
@@ -71,22 +72,106 @@ bool comes_before(const Edge_end_key& k1, const Edge_end_key& k2) {
   return same_direction(k2.point - k1.point, d);
 }
 
+// The line key of one svertex: six machine integers when the reduced key fits (the common case),
+// else an index into the exact keys. Which of the two a line gets depends only on its reduced
+// key, so equal lines always meet.
+struct Line_entry {
+  std::array<std::int64_t, 6> small;
+  std::uint32_t big;  // index of the exact key, or no_big
+  std::int32_t inverted;
+  std::uint32_t position;  // in the svertex list
+  SVertex_handle sv;
+};
+constexpr std::uint32_t no_big = ~std::uint32_t(0);
+
+// The reduced key in machine integers when p has weight 1, the direction d of the svertex has
+// weight 1, and every coordinate is below 2^62: the Pluecker coordinates of p and p + d are then
+// (px·dy - py·dx, px·dz - pz·dx, py·dz - pz·dy, -dx, -dy, -dz), reduced as line_key does.
+bool small_line_key(const Point_3& p, const Point_3& d, Line_entry& entry) {
+  std::int64_t v[8];
+  const Gmpz* from[8] = {&p.hx(), &p.hy(), &p.hz(), &p.hw(), &d.hx(), &d.hy(), &d.hz(), &d.hw()};
+  for (int i = 0; i < 8; ++i)
+    if (!small_value(*from[i], v[i]) || !is_product_safe(v[i])) return false;
+  if (v[3] != 1 || v[7] != 1) return false;
+  const Int128 px = v[0], py = v[1], pz = v[2], dx = v[4], dy = v[5], dz = v[6];
+  Int128 c[6] = {px * dy - py * dx, px * dz - pz * dx, py * dz - pz * dy, -dx, -dy, -dz};
+  int first = 0;
+  while (first < 6 && c[first] == 0) ++first;
+  entry.inverted = -1;
+  if (first < 6) {
+    if (c[first] < 0) {
+      for (int i = first; i < 6; ++i) c[i] = -c[i];
+      entry.inverted = 1;
+    }
+    Int128 g = 0;
+    // The direction's coordinates come last and are the smallest: starting there, g mostly
+    // reaches 1 early and the rest is skipped.
+    for (int i = 5; i >= first && g != 1; --i) g = gcd128(g, c[i]);
+    if (g != 1)
+      for (int i = first; i < 6; ++i) c[i] /= g;
+  }
+  for (int i = 0; i < 6; ++i) {
+    if (!fits_int64(c[i])) return false;
+    entry.small[i] = static_cast<std::int64_t>(c[i]);
+  }
+  return true;
+}
+
+// A reduced exact key as machine integers, when all six fit.
+bool small_key_of(const Line_key& key, std::array<std::int64_t, 6>& small) {
+  for (int i = 0; i < 6; ++i)
+    if (!small_value(key[i], small[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 void pair_svertices(SNC_structure& snc) {
-  std::map<Line_key, std::vector<Edge_end_key>, Line_key_less> lines;
+  // Every svertex with its line's key, sorted by key (machine keys before exact ones) and, within
+  // a line, in list order; the lines are then paired off one run at a time.
+  std::vector<Line_entry> entries;
+  std::vector<Line_key> big_keys;
+  entries.reserve(snc.number_of_svertices());
   for (SVertex_handle e : snc.svertices()) {
     const Point_3& p = e->source->point;
-    int inverted = -1;
-    Line_key key = line_key(p, p + e->point.to_vector(), inverted);
-    lines[key].push_back(Edge_end_key{p, inverted, e});
-  }
-  for (auto& [key, ends] : lines) {
-    std::stable_sort(ends.begin(), ends.end(), comes_before);
-    for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
-      ends[i].sv->twin = ends[i + 1].sv;
-      ends[i + 1].sv->twin = ends[i].sv;
+    Line_entry entry{{}, no_big, -1, static_cast<std::uint32_t>(entries.size()), e};
+    if (!small_line_key(p, e->point, entry)) {
+      int inverted = -1;
+      Line_key key = line_key(p, p + e->point.to_vector(), inverted);
+      entry.inverted = inverted;
+      if (!small_key_of(key, entry.small)) {
+        entry.small = {};
+        entry.big = static_cast<std::uint32_t>(big_keys.size());
+        big_keys.push_back(std::move(key));
+      }
     }
+    entries.push_back(entry);
+  }
+  const Line_key_less exact_less;
+  auto key_less = [&](const Line_entry& a, const Line_entry& b) {
+    if ((a.big == no_big) != (b.big == no_big)) return a.big == no_big;
+    if (a.big == no_big) return a.small < b.small;
+    return exact_less(big_keys[a.big], big_keys[b.big]);
+  };
+  // Keys tie only within a line; the list position keeps such runs in list order.
+  std::sort(entries.begin(), entries.end(), [&](const Line_entry& a, const Line_entry& b) {
+    if (key_less(a, b)) return true;
+    if (key_less(b, a)) return false;
+    return a.position < b.position;
+  });
+  std::vector<Edge_end_key> ends;
+  for (std::size_t i = 0; i < entries.size();) {
+    std::size_t j = i + 1;
+    while (j < entries.size() && !key_less(entries[i], entries[j])) ++j;
+    ends.clear();
+    for (std::size_t k = i; k < j; ++k)
+      ends.push_back(Edge_end_key{entries[k].sv->source->point, entries[k].inverted, entries[k].sv});
+    std::stable_sort(ends.begin(), ends.end(), comes_before);
+    for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
+      ends[k].sv->twin = ends[k + 1].sv;
+      ends[k + 1].sv->twin = ends[k].sv;
+    }
+    i = j;
   }
 }
 

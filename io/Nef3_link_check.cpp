@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "point_location/Locate_direction.h"
 #include "snc/Identity_map.h"
 #include "snc/SNC_navigation.h"
 
@@ -11,68 +12,12 @@ namespace VORM {
 
 namespace {
 
-// Walks the run [first, last] of one list, requiring `owned` of every item; adds the run's
-// length to `count`. Both ends must be items, or both the end handle. A walk that meets the end
-// handle, or an item owned by someone else, stops at once, so all walks together stay linear.
-template <class T, class Owned>
-bool walk_run(const T* first, const T* last, const T* end, std::size_t& count, Owned owned) {
-  if (first == nullptr || last == nullptr) return false;
-  if (first == end || last == end) return first == end && last == end;
-  for (const T* x = first;; x = x->next_link) {
-    if (x == nullptr || x == end || !owned(x)) return false;
-    ++count;
-    if (x == last) return true;
-  }
-}
-
-// The vertex of a shalfedge whose source is known to be set.
-Vertex_const_handle vertex_of(SHalfedge_const_handle e) { return e->source->source; }
-
-bool runs_partition_lists(const SNC_structure& S) {
-  std::size_t svertices = 0, shalfedges = 0, sfaces = 0;
-  for (Vertex_const_handle v : S.vertices()) {
-    if (v->structure != &S) return false;
-    if (!walk_run<SVertex>(v->svs, v->sve, S.svertices_end(), svertices,
-                           [v](SVertex_const_handle s) { return s->source == v; }))
-      return false;
-    if (!walk_run<SFace>(v->sfs, v->sfe, S.sfaces_end(), sfaces,
-                         [v](SFace_const_handle f) { return f->center_vertex == v; }))
-      return false;
-    if (!walk_run<SHalfedge>(v->ses, v->see, S.shalfedges_end(), shalfedges,
-                             [v](SHalfedge_const_handle e) {
-                               return e->source != nullptr && e->source->source == v;
-                             }))
-      return false;
-  }
-  return svertices == S.number_of_svertices() && sfaces == S.number_of_sfaces() &&
-         shalfedges == S.number_of_shalfedges();
-}
-
-// Every shalfedge's source is set here (the runs hold all of them).
-bool shalfedge_links_are_local(const SNC_structure& S) {
-  for (SHalfedge_const_handle e : S.shalfedges()) {
-    SHalfedge_const_handle t = e->twin, n = e->snext, p = e->sprev;
-    if (t == nullptr || n == nullptr || p == nullptr || e->sface == nullptr) return false;
-    const Vertex_const_handle v = vertex_of(e);
-    if (vertex_of(t) != v || vertex_of(n) != v || vertex_of(p) != v) return false;
-    if (t == e || t->twin != e) return false;
-    if (n->sprev != e || p->snext != e) return false;
-    if (n->source != t->source) return false;
-    if (e->sface->center_vertex != v) return false;
-  }
-  return true;
-}
-
-bool svertex_links_are_local(const SNC_structure& S) {
-  for (SVertex_const_handle s : S.svertices()) {
-    SVertex_const_handle t = s->twin;
-    if (t == nullptr || t == s || t->twin != s || t->source == s->source) return false;
-    if (s->out_sedge != nullptr) {
-      if (s->out_sedge->source != s) return false;
-    } else if (s->sface == nullptr || s->sface->center_vertex != s->source) {
-      return false;
-    }
-  }
+// Around an svertex the shalfedges leaving it follow one another: the successor of e on its sface
+// cycle leaves where e's twin leaves, so rotations around an svertex always close. (The validity
+// check has already tied every shalfedge's links to its own sphere map.)
+bool cycles_turn_around_svertices(const SNC_structure& S) {
+  for (SHalfedge_const_handle e : S.shalfedges())
+    if (e->snext->source != e->twin->source) return false;
   return true;
 }
 
@@ -180,6 +125,7 @@ class Shell_walk {
     ok_ = start != nullptr;
     ++walk_;
     mark_ = reinterpret_cast<void*>(walk_);
+    smallest_ = nullptr;
     sfaces_.clear();
     facets_.clear();
     if (ok_) reach(start);
@@ -213,6 +159,17 @@ class Shell_walk {
     return ok_;
   }
 
+  // After a successful walk: whether the shell bounds its volume from outside. At the shell's
+  // smallest vertex, the direction -x leaves a bounded volume (nothing of it lies further that
+  // way), so it falls into an sface of another shell; a shell that sees one of its own sfaces there
+  // has its volume around it.
+  bool bounds_from_outside() const {
+    const Object_handle o = locate_direction(Vertex_const_handle(smallest_),
+                                             Spherical_point(Gmpz(-1), Gmpz(0), Gmpz(0)));
+    SFace_const_handle f = nullptr;
+    return !(try_extract(f, o) && f != nullptr && f->info == mark_);
+  }
+
   std::size_t sfaces_reached() const { return sfaces_reached_; }
   std::size_t facets_reached() const { return seen_facets_.size(); }
 
@@ -233,6 +190,8 @@ class Shell_walk {
     if (f->info != nullptr) return ok_ = false;
     f->info = mark_;
     ++sfaces_reached_;
+    if (smallest_ == nullptr || compare_lexicographically(f->center_vertex->point, smallest_->point) < 0)
+      smallest_ = f->center_vertex;
     sfaces_.push_back(f);
     return true;
   }
@@ -249,17 +208,24 @@ class Shell_walk {
   bool ok_ = true;
   std::uintptr_t walk_ = 0;  // the number of the current walk, its mark in the scratch words
   void* mark_ = nullptr;
+  Vertex_handle smallest_ = nullptr;  // the smallest vertex of the current walk's sfaces
   std::size_t sfaces_reached_ = 0;
   std::vector<SFace_handle> sfaces_;
   std::vector<Halffacet_handle> facets_;
   Identity_map<std::uintptr_t> seen_facets_;
 };
 
+// Also: every volume but the first (the outer one) is bounded, with a shell around it.
 bool lists_every_shell_once(SNC_structure& S) {
   Shell_walk walk(S);
-  for (Volume_handle c : S.volumes())
-    for (const Object_handle& o : c->shell_entries)
+  for (Volume_handle c : S.volumes()) {
+    bool bounded = c == S.volumes_begin();
+    for (const Object_handle& o : c->shell_entries) {
       if (!walk.walk(SNC_navigation::as_sface(o), c)) return false;
+      bounded = bounded || walk.bounds_from_outside();
+    }
+    if (!bounded) return false;
+  }
   return walk.sfaces_reached() == S.number_of_sfaces() &&
          walk.facets_reached() == S.number_of_halffacets();
 }
@@ -274,9 +240,7 @@ bool lists_every_cycle_and_shell_once(SNC_structure& S) {
 }
 
 bool has_consistent_links(const SNC_structure& S) {
-  // The order matters: each check relies on the ownership the earlier ones established.
-  return runs_partition_lists(S) && shalfedge_links_are_local(S) && svertex_links_are_local(S) &&
-         loops_belong_to_vertices(S) && entries_point_back(S);
+  return cycles_turn_around_svertices(S) && loops_belong_to_vertices(S) && entries_point_back(S);
 }
 
 }  // namespace VORM

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "construction/Build_volumes.h"
 #include "io/Nef3_link_check.h"
 #include "io/Nef3_scanner.h"
 #include "point_location/SNC_point_locator.h"
@@ -355,8 +356,8 @@ bool read_from_buffer(std::streambuf* buffer, std::int64_t available, SNC_struct
   Nef3_reader reader(scanner, S, available);
   const bool ok = reader.read();
   reader.clear_scratch();
-  return ok && has_consistent_links(S) && is_valid_structure(S, false, 0, std::cerr) &&
-         lists_every_cycle_and_shell_once(S);
+  return ok && is_valid_structure(S, false, 0, std::cerr) && has_consistent_links(S) &&
+         lists_every_cycle_and_shell_once(S) && outer_volume_comes_first(S);
 }
 
 // The rest of `buffer`, or false when it is longer than the limit.

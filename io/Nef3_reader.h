@@ -11,9 +11,9 @@
 //     so no file can make the reader exhaust memory);
 //   - an index lies outside its kind's range; -1 names no item, any other negative index is
 //     refused, except in the fields of a vertex, where every negative index names the end handle;
-//   - the links do not describe sphere maps that the rest of the system can walk, the structure
-//     fails the validity check, or its entry lists name a boundary cycle or a shell twice or not
-//     at all (see Nef3_link_check.h).
+//   - the structure fails the validity check, its links do not describe sphere maps that the rest
+//     of the system can walk, its entry lists name a boundary cycle or a shell twice or not at all,
+//     or its first volume is not the outer one (see Nef3_link_check.h).
 // Only then is the point locator initialised: its construction walks facet cycles and relies on
 // the links that these checks guarantee.
 //

@@ -2,10 +2,13 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <istream>
 #include <ostream>
 
-#include "kernel/Rep_pool.h"  // for POLYSTACK_KERNEL_NO_POOL
+#include "kernel/Rep_pool.h"
 
 namespace VORM {
 
@@ -23,6 +26,83 @@ int free_count = 0;
 
 static_assert(sizeof(long long) == sizeof(long), "Gmpz assumes 64-bit long");
 
+#ifndef POLYSTACK_KERNEL_NO_POOL
+// GMP's own memory: the limbs of values of at most two limbs, nearly every number of a complex,
+// are 16-byte slots cut from chunks and reused through a free list; larger blocks go to the heap.
+// A block is a slot exactly when its size (GMP always passes the current size) is at most 16
+// bytes, so releasing or growing never needs to look the address up. Blocks of that size that
+// the heap handed out before these functions were installed are at least as large as a slot and
+// may safely become slots.
+constexpr std::size_t slot_bytes = 16;
+constexpr std::size_t slots_per_chunk = 4096;
+
+struct Slot {
+  Slot* next;
+};
+Slot* slot_head = nullptr;
+char* slot_chunk = nullptr;
+std::size_t slots_left = 0;
+
+[[noreturn]] void out_of_memory() {
+  std::fputs("GNU MP: Cannot allocate memory\n", stderr);
+  std::abort();
+}
+
+void* heap_block(std::size_t n) {
+  void* p = std::malloc(n);
+  if (p == nullptr) out_of_memory();
+  return p;
+}
+
+void* slot_allocate() {
+  if (slot_head != nullptr) {
+    Slot* s = slot_head;
+    slot_head = s->next;
+    return s;
+  }
+  if (slots_left == 0) {
+    slot_chunk = static_cast<char*>(heap_block(slot_bytes * slots_per_chunk));
+    slots_left = slots_per_chunk;
+  }
+  --slots_left;
+  void* p = slot_chunk;
+  slot_chunk += slot_bytes;
+  return p;
+}
+
+void slot_release(void* p) {
+  Slot* s = static_cast<Slot*>(p);
+  s->next = slot_head;
+  slot_head = s;
+}
+
+void* limb_allocate(std::size_t n) { return n <= slot_bytes ? slot_allocate() : heap_block(n); }
+
+void limb_free(void* p, std::size_t n) {
+  if (n <= slot_bytes)
+    slot_release(p);
+  else
+    std::free(p);
+}
+
+void* limb_reallocate(void* p, std::size_t old_size, std::size_t n) {
+  if (old_size <= slot_bytes && n <= slot_bytes) return p;
+  if (old_size > slot_bytes && n > slot_bytes) {
+    void* q = std::realloc(p, n);
+    if (q == nullptr) out_of_memory();
+    return q;
+  }
+  void* q = limb_allocate(n);
+  std::memcpy(q, p, old_size < n ? old_size : n);
+  limb_free(p, old_size);
+  return q;
+}
+
+struct Install_limb_functions {
+  Install_limb_functions() { mp_set_memory_functions(limb_allocate, limb_reallocate, limb_free); }
+} install_limb_functions;
+#endif
+
 }  // namespace
 
 Gmpz::Rep* Gmpz::acquire() {
@@ -35,7 +115,7 @@ Gmpz::Rep* Gmpz::acquire() {
     return r;
   }
 #endif
-  Rep* r = new Rep;
+  Rep* r = static_cast<Rep*>(Rep_pool<sizeof(Rep), alignof(Rep)>::allocate());
   mpz_init(r->z);
   r->count = 1;
   return r;
@@ -51,7 +131,7 @@ void Gmpz::dispose(Rep* r) noexcept {
   }
 #endif
   mpz_clear(r->z);
-  delete r;
+  Rep_pool<sizeof(Rep), alignof(Rep)>::deallocate(r);
 }
 
 namespace {

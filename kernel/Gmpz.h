@@ -125,22 +125,36 @@ Gmpz operator%(const Gmpz& a, const Gmpz& b);
 Gmpz abs(const Gmpz& a);
 Gmpz gcd(const Gmpz& a, const Gmpz& b);  // non-negative
 
-// Three-way comparison: -1, 0 or +1.
-inline int compare(const Gmpz& a, const Gmpz& b) {
-  int c = mpz_cmp(a.mpz(), b.mpz());
+// Three-way comparison of raw GNU MP integers: -1, 0 or +1. Values of at most one limb (nearly
+// all coordinates) are compared inline; a normalised size (signed limb count) that differs already
+// decides, since a longer magnitude is larger and the sign goes with the size.
+inline int compare_mpz(const __mpz_struct* a, const __mpz_struct* b) {
+  const int sa = a->_mp_size;
+  const int sb = b->_mp_size;
+  if (sa != sb) return sa < sb ? -1 : 1;
+  if (sa == 1 || sa == -1) {
+    const mp_limb_t la = a->_mp_d[0], lb = b->_mp_d[0];
+    const int c = (la > lb) - (la < lb);
+    return sa > 0 ? c : -c;
+  }
+  if (sa == 0) return 0;
+  const int c = mpz_cmp(a, b);
   return (c > 0) - (c < 0);
 }
+
+// Three-way comparison: -1, 0 or +1.
+inline int compare(const Gmpz& a, const Gmpz& b) { return compare_mpz(a.mpz(), b.mpz()); }
 inline int compare(const Gmpz& a, long b) {
   int c = mpz_cmp_si(a.mpz(), b);
   return (c > 0) - (c < 0);
 }
 
-inline bool operator==(const Gmpz& a, const Gmpz& b) { return mpz_cmp(a.mpz(), b.mpz()) == 0; }
-inline bool operator!=(const Gmpz& a, const Gmpz& b) { return mpz_cmp(a.mpz(), b.mpz()) != 0; }
-inline bool operator<(const Gmpz& a, const Gmpz& b) { return mpz_cmp(a.mpz(), b.mpz()) < 0; }
-inline bool operator>(const Gmpz& a, const Gmpz& b) { return mpz_cmp(a.mpz(), b.mpz()) > 0; }
-inline bool operator<=(const Gmpz& a, const Gmpz& b) { return mpz_cmp(a.mpz(), b.mpz()) <= 0; }
-inline bool operator>=(const Gmpz& a, const Gmpz& b) { return mpz_cmp(a.mpz(), b.mpz()) >= 0; }
+inline bool operator==(const Gmpz& a, const Gmpz& b) { return compare(a, b) == 0; }
+inline bool operator!=(const Gmpz& a, const Gmpz& b) { return compare(a, b) != 0; }
+inline bool operator<(const Gmpz& a, const Gmpz& b) { return compare(a, b) < 0; }
+inline bool operator>(const Gmpz& a, const Gmpz& b) { return compare(a, b) > 0; }
+inline bool operator<=(const Gmpz& a, const Gmpz& b) { return compare(a, b) <= 0; }
+inline bool operator>=(const Gmpz& a, const Gmpz& b) { return compare(a, b) >= 0; }
 
 inline bool operator==(const Gmpz& a, long b) { return mpz_cmp_si(a.mpz(), b) == 0; }
 inline bool operator!=(const Gmpz& a, long b) { return mpz_cmp_si(a.mpz(), b) != 0; }

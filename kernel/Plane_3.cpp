@@ -45,14 +45,15 @@ int Plane_3::oriented_side(const Point_3& q) const {
 
 namespace {
 
-// h = λ·g for some λ whose sign is `sign` (+1 positive, 0 any non-zero); two zero planes match.
+// h = λ·g for some λ whose sign is `sign` (+1 positive, -1 negative, 0 any non-zero); two zero
+// planes match.
 bool multiples(const Plane_3& h, const Plane_3& g, int sign) {
   int i = 0;
   while (i < 4 && h.coefficient(i).is_zero()) ++i;
   if (i == 4)
     return g.a().is_zero() && g.b().is_zero() && g.c().is_zero() && g.d().is_zero();
   const int s = h.coefficient(i).sign() * g.coefficient(i).sign();
-  if (s == 0 || (sign > 0 && s < 0)) return false;
+  if (s == 0 || (sign > 0 && s < 0) || (sign < 0 && s > 0)) return false;
   for (int j = 0; j < 4; ++j) {
     if (j == i) continue;
     if (sign_of_difference_of_products(h.coefficient(i).mpz(), g.coefficient(j).mpz(),
@@ -67,6 +68,8 @@ bool multiples(const Plane_3& h, const Plane_3& g, int sign) {
 bool equal_oriented(const Plane_3& h, const Plane_3& g) {
   return h.identical(g) || multiples(h, g, 1);
 }
+
+bool opposite_oriented(const Plane_3& h, const Plane_3& g) { return multiples(h, g, -1); }
 
 bool same_plane(const Plane_3& h, const Plane_3& g) { return h.identical(g) || multiples(h, g, 0); }
 

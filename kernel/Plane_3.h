@@ -63,6 +63,8 @@ inline bool has_on(const Plane_3& h, const Point_3& q) { return h.oriented_side(
 bool equal_oriented(const Plane_3& h, const Plane_3& g);
 inline bool operator==(const Plane_3& h, const Plane_3& g) { return equal_oriented(h, g); }
 inline bool operator!=(const Plane_3& h, const Plane_3& g) { return !equal_oriented(h, g); }
+// The same plane with the other orientation: h == g.opposite(), without making the opposite.
+bool opposite_oriented(const Plane_3& h, const Plane_3& g);
 // The same plane, either orientation.
 bool same_plane(const Plane_3& h, const Plane_3& g);
 

@@ -13,8 +13,7 @@ namespace {
 // sign(p_i·q_w - q_i·p_w): the comparison of Cartesian coordinate i of p and q.
 inline int compare_coordinate(const Point_3& p, const Point_3& q, int i, bool same_weight) {
   if (same_weight) {
-    const int c = mpz_cmp(p.homogeneous(i).mpz(), q.homogeneous(i).mpz());
-    return ((c > 0) - (c < 0)) * p.hw().sign();
+    return compare(p.homogeneous(i), q.homogeneous(i)) * p.hw().sign();
   }
   return sign_of_difference_of_products(p.homogeneous(i).mpz(), q.hw().mpz(),
                                         q.homogeneous(i).mpz(), p.hw().mpz());

@@ -1,9 +1,11 @@
 #pragma once
 
 // Free-list pool for the small fixed-size representations of the kernel (number reps, four-value
-// reps, linear-object reps). Released blocks are kept on a singly linked list and handed out again,
-// so the steady state of a computation allocates nothing. The pool holds at most `max_cached`
-// blocks; beyond that blocks go back to the global heap.
+// reps, linear-object reps). Blocks are cut from chunks of `chunk_blocks` blocks, one heap
+// allocation per chunk; released blocks are kept on a singly linked list and handed out again, so
+// the steady state of a computation allocates nothing and a large complex costs one allocation
+// per chunk instead of one per value. Chunks are never returned: the pool holds what the largest
+// moment of the run needed, and the process gives it back in one piece when it ends.
 //
 // The program is single-threaded (reference counts are plain integers), so the list is a plain
 // global. Under AddressSanitizer the pool is bypassed so that use-after-release of a kernel value
@@ -25,44 +27,51 @@ namespace VORM {
 template <std::size_t Size, std::size_t Align>
 class Rep_pool {
  public:
-  static constexpr int max_cached = 1 << 14;
+  static constexpr std::size_t chunk_blocks = 256;
 
   static void* allocate() {
 #ifndef POLYSTACK_KERNEL_NO_POOL
     if (head_ != nullptr) {
       Node* n = head_;
       head_ = n->next;
-      --cached_;
       return n;
     }
-#endif
+    if (chunk_left_ == 0) {
+      chunk_ = static_cast<char*>(
+          ::operator new(block_size * chunk_blocks, std::align_val_t(block_align)));
+      chunk_left_ = chunk_blocks;
+    }
+    --chunk_left_;
+    void* p = chunk_;
+    chunk_ += block_size;
+    return p;
+#else
     return ::operator new(block_size, std::align_val_t(block_align));
+#endif
   }
 
   static void deallocate(void* p) noexcept {
 #ifndef POLYSTACK_KERNEL_NO_POOL
-    if (cached_ < max_cached) {
-      Node* n = static_cast<Node*>(p);
-      n->next = head_;
-      head_ = n;
-      ++cached_;
-      return;
-    }
-#endif
+    Node* n = static_cast<Node*>(p);
+    n->next = head_;
+    head_ = n;
+#else
     ::operator delete(p, std::align_val_t(block_align));
+#endif
   }
-
-  static int cached() { return cached_; }
 
  private:
   struct Node {
     Node* next;
   };
-  static constexpr std::size_t block_size = Size < sizeof(Node) ? sizeof(Node) : Size;
   static constexpr std::size_t block_align = Align < alignof(Node) ? alignof(Node) : Align;
+  // Blocks are laid end to end, so each size is a multiple of the alignment.
+  static constexpr std::size_t block_size =
+      ((Size < sizeof(Node) ? sizeof(Node) : Size) + block_align - 1) / block_align * block_align;
 
   static inline Node* head_ = nullptr;
-  static inline int cached_ = 0;
+  static inline char* chunk_ = nullptr;
+  static inline std::size_t chunk_left_ = 0;
 };
 
 // Gives a representation type T pooled operator new/delete.

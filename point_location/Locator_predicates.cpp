@@ -165,6 +165,11 @@ bool internal_intersection(const Ray_3& r, const Segment_3& s, Point_3& q) {
 }
 
 bool internal_intersection(const Segment_3& s1, const Segment_3& s2, Point_3& q) {
+  // Segments with a common end (edges at one vertex share its point) meet nowhere inside both:
+  // on one line they count as parallel below, on two lines they meet only at that end.
+  const Point_3* ends1[2] = {&s1.source(), &s1.target()};
+  for (const Point_3* a : ends1)
+    if (a->identical(s2.source()) || a->identical(s2.target())) return false;
   // Segments that are not coplanar do not meet; most candidate pairs end here.
   if (orientation(s1.source(), s1.target(), s2.source(), s2.target()) != 0) return false;
   if (s2.has_on(s1.target())) return false;

@@ -34,6 +34,10 @@ class SNC_point_locator {
   virtual void crossings_with_facets(SVertex_handle /*e*/, Intersection_call_back& /*cb*/) const {}
   virtual void crossings_with_edges_and_facets(SVertex_handle /*e*/,
                                                Intersection_call_back& /*cb*/) const {}
+  // Whether any edge of snc (the structure the locator was initialised on) crosses another edge
+  // or a facet at a single point interior to both. The base answer asks
+  // crossings_with_edges_and_facets for every edge.
+  virtual bool has_crossing(SNC_structure& snc) const;
   // Build the search structure over the items of snc.
   virtual void initialize(SNC_structure* snc) = 0;
   virtual SNC_point_locator* clone() const = 0;

@@ -249,6 +249,78 @@ void SNC_point_locator_by_spatial_subdivision::crossings_with_edges_and_facets(
   crossings(e, true, true, cb);
 }
 
+bool SNC_point_locator_by_spatial_subdivision::has_crossing(SNC_structure& snc) const {
+  if (!tree_) return SNC_point_locator::has_crossing(snc);
+  // Leaves hold every item whose extent reaches their cell, so a long edge across many small
+  // cells sits in many leaves it never meets. When the pairs that the leaves would test exceed
+  // the items many times over, the edges walk the tree one by one instead.
+  constexpr std::size_t pairs_per_item = 64;
+  std::size_t pairs = 0, items = 0;
+  tree_->for_each_leaf([&](const std::vector<Tree_entry>& entries) {
+    std::size_t leaf_edges = 0, leaf_items = 0;
+    for (const Tree_entry x : entries) {
+      if (x.is_edge()) ++leaf_edges;
+      if (!x.is_vertex()) ++leaf_items;
+    }
+    pairs += leaf_edges * leaf_items;
+    items += leaf_items;
+  });
+  if (pairs > pairs_per_item * (items + 1)) return SNC_point_locator::has_crossing(snc);
+  // Per leaf: its edges as pairs of end numbers, its facets, and the side of each end relative to
+  // each facet's plane, computed once (ends are shared by several edges). An edge crosses a
+  // facet only with its ends strictly on opposite sides; the full test decides the rest.
+  bool found = false;
+  std::vector<Segment_3> edges;
+  std::vector<std::pair<int, int>> edge_ends;
+  std::vector<Vertex_handle> ends;
+  Identity_map<int> end_number;
+  std::vector<Halffacet_handle> facets;
+  std::vector<signed char> sides;  // facet-major; 2 while not computed
+  Point_3 q;
+  auto number_of = [&](Vertex_handle v) {
+    if (const int* k = end_number.find(v)) return *k;
+    const int k = static_cast<int>(ends.size());
+    end_number.set(v, k);
+    ends.push_back(v);
+    return k;
+  };
+  tree_->for_each_leaf([&](const std::vector<Tree_entry>& entries) {
+    if (found) return;
+    edges.clear();
+    edge_ends.clear();
+    facets.clear();
+    for (Vertex_handle v : ends) end_number.erase(v);
+    ends.clear();
+    for (const Tree_entry x : entries) {
+      if (x.is_edge()) {
+        SVertex_handle e = x.edge();
+        edges.push_back(segment_of(e));
+        edge_ends.emplace_back(number_of(e->source), number_of(e->twin->source));
+      } else if (x.is_facet()) {
+        facets.push_back(x.facet());
+      }
+    }
+    sides.assign(facets.size() * ends.size(), 2);
+    auto side = [&](std::size_t f, int v) {
+      signed char& s = sides[f * ends.size() + static_cast<std::size_t>(v)];
+      if (s == 2) s = static_cast<signed char>(facets[f]->plane.oriented_side(ends[v]->point));
+      return s;
+    };
+    for (std::size_t i = 0; i < edges.size() && !found; ++i) {
+      for (std::size_t j = i + 1; j < edges.size() && !found; ++j)
+        found = internal_intersection(edges[i], edges[j], q);
+      for (std::size_t j = 0; j < facets.size() && !found; ++j) {
+        const int a = side(j, edge_ends[i].first);
+        if (a == 0) continue;
+        const int b = side(j, edge_ends[i].second);
+        if (b == 0 || b == a) continue;
+        found = internal_intersection(edges[i], facets[j], q);
+      }
+    }
+  });
+  return found;
+}
+
 void SNC_point_locator_by_spatial_subdivision::add_facet(Halffacet_handle f) {
   if (tree_) tree_->add_facet(f);
 }

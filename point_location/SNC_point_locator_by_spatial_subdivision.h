@@ -35,6 +35,9 @@ class SNC_point_locator_by_spatial_subdivision : public SNC_point_locator {
   void crossings_with_facets(SVertex_handle e, Intersection_call_back& cb) const override;
   void crossings_with_edges_and_facets(SVertex_handle e,
                                        Intersection_call_back& cb) const override;
+  // Tests the edges and facets of each leaf against each other: an interior crossing lies in a
+  // leaf whose cell both items reach, and both are stored there.
+  bool has_crossing(SNC_structure& snc) const override;
   // Stores snc and builds a new tree over every vertex (in list order), one svertex of each edge
   // and one halffacet of each pair (the first met in list order). Replaces an earlier tree.
   void initialize(SNC_structure* snc) override;

@@ -256,14 +256,34 @@ Segment_3 Subdivision_tree::segment_of_ray(const Ray_3& r) const {
 
 void Subdivision_tree::objects_along_segment(const Segment_3& s,
                                              std::vector<Tree_entry>& out) const {
+  // Each entry once, in the order first met. Up to `short_answer` entries the answer itself is
+  // searched; beyond, the membership set takes over, and is emptied entry by entry afterwards so
+  // that a query costs what it found, not what the largest one before it found.
+  constexpr std::size_t short_answer = 32;
   out.clear();
-  seen_.clear();
+  auto key = [](Tree_entry x) { return reinterpret_cast<const void*>(x.bits()); };
+  bool in_set = false;
   leaves_along_segment(s, [&](Leaf leaf, const Point_3&, const Point_3&) {
-    for (Tree_entry x : leaf->entries)
-      if (seen_.insert(x.bits()).second) out.push_back(x);
+    for (Tree_entry x : leaf->entries) {
+      if (in_set) {
+        if (seen_.contains(key(x))) continue;
+        seen_.set(key(x), 1);
+      } else {
+        if (std::find_if(out.begin(), out.end(), [&](Tree_entry y) { return y.bits() == x.bits(); }) !=
+            out.end())
+          continue;
+        if (out.size() == short_answer) {
+          for (Tree_entry y : out) seen_.set(key(y), 1);
+          seen_.set(key(x), 1);
+          in_set = true;
+        }
+      }
+      out.push_back(x);
+    }
     return true;
   });
-  seen_.clear();
+  if (in_set)
+    for (Tree_entry x : out) seen_.erase(key(x));
 }
 
 void Subdivision_tree::insert(Tree_entry x) {

@@ -26,6 +26,7 @@
 #include "point_location/Coordinate_order.h"
 #include "point_location/Exact_bbox_3.h"
 #include "point_location/Tree_entry.h"
+#include "snc/Identity_map.h"
 #include "snc/SNC_items.h"
 
 namespace VORM {
@@ -109,6 +110,13 @@ class Subdivision_tree {
   // does not change.
   void transform(const Aff_transformation_3& t);
 
+  // Calls visit(entries) with the entries of every leaf, in the order the nodes were made.
+  template <class Visit>
+  void for_each_leaf(Visit&& visit) const {
+    for (const Node& n : nodes_)
+      if (n.is_leaf()) visit(n.entries);
+  }
+
   // Number of nodes, for inspection.
   std::size_t number_of_nodes() const { return nodes_.size(); }
 
@@ -150,10 +158,10 @@ class Subdivision_tree {
   Exact_bbox_3 bounding_box_;
 
   // Scratch reused across queries (one thread): traversal stacks, one per nested walk, and the
-  // membership set of objects_along_segment.
+  // membership set of objects_along_segment for long answers (short ones are searched in place).
   mutable std::deque<std::vector<Stack_item>> stacks_;
   mutable std::size_t stacks_in_use_ = 0;
-  mutable std::unordered_set<std::uintptr_t> seen_;
+  mutable Identity_map<char> seen_;
 };
 
 // The side of an entry relative to a node's splitting plane: -1, +1, or 0 for "both sides".

@@ -11,6 +11,7 @@
 #include "snc/SNC_SM_decorator.h"
 #include "snc/SNC_decorator.h"
 #include "snc/SNC_structure.h"
+#include "sphere/Sphere_signs.h"
 
 namespace VORM {
 
@@ -94,11 +95,25 @@ class Run_walk {
   const T* end_;
 };
 
+// The length of the local run first..last into `n`; false when the run is not a proper stretch of
+// its list: both ends must be the end handle (no items), or both items with `last` reached from
+// `first` before the list ends.
 template <class T>
-std::size_t run_length(T* first, T* last, const T* end) {
-  std::size_t n = 0;
-  for (Run_walk<T> w(first, last, end); w.current() != nullptr; w.advance()) ++n;
-  return n;
+bool proper_run_length(T* first, T* last, const T* end, std::size_t& n) {
+  n = 0;
+  if (first == nullptr || last == nullptr) return false;
+  if (first == end || last == end) return first == end && last == end;
+  bool reached = false;
+  for (Run_walk<T> w(first, last, end); w.current() != nullptr; w.advance()) {
+    ++n;
+    reached = w.current() == last;
+  }
+  return reached;
+}
+
+// A local item of v's sphere map: a shalfedge whose source svertex belongs to v.
+bool leaves_from(SHalfedge_const_handle e, Vertex_const_handle v) {
+  return e != nullptr && e->source != nullptr && e->source->source == v;
 }
 
 bool is_proper_circle(const Great_circle& c) {
@@ -212,28 +227,35 @@ bool is_valid_sphere_map(Vertex_const_handle v, SM_seen_sets& seen, bool verbose
   const SHalfedge* se_end = S.shalfedges_end();
   const SFace* sf_end = S.sfaces_end();
 
-  const std::size_t n_svertices = run_length(v->svs, v->sve, sv_end);
-  const std::size_t n_shalfedges = run_length(v->ses, v->see, se_end);
-  const std::size_t n_sfaces = run_length(v->sfs, v->sfe, sf_end);
+  // The runs are proper stretches of their lists; every item met in them must belong to v, so the
+  // runs of two vertices never overlap and every local link stays inside v's sphere map.
+  std::size_t n_svertices = 0, n_shalfedges = 0, n_sfaces = 0;
+  bool valid = proper_run_length(v->svs, v->sve, sv_end, n_svertices) &&
+               proper_run_length(v->ses, v->see, se_end, n_shalfedges) &&
+               proper_run_length(v->sfs, v->sfe, sf_end, n_sfaces);
   Step_counter local(n_sfaces + 2 * (n_svertices + n_shalfedges) + 2);
-  bool valid = true;
 
-  // 1. svertices; count the isolated ones.
+  // 1. svertices: each leaves v, along its out_sedge or from inside an sface of v; count the
+  // isolated ones.
   std::size_t isolated = 0;
   for (Run_walk<SVertex> w(v->svs, v->sve, sv_end); valid && w.current() != nullptr; w.advance()) {
     SVertex_const_handle s = w.current();
-    valid = !seen_before(seen.svertices, s);
+    valid = !seen_before(seen.svertices, s) && s->source == v &&
+            (s->out_sedge != nullptr ? s->out_sedge->source == s : s->sface != nullptr) &&
+            (s->sface == nullptr || s->sface->center_vertex == v);
     if (s->out_sedge == nullptr) ++isolated;
     valid = valid && local.step();
   }
 
-  // 2. shalfedges: twins, the local cycle links and the face they bound.
+  // 2. shalfedges: twins, the local cycle links and the face they bound, all of v.
   for (Run_walk<SHalfedge> w(v->ses, v->see, se_end); valid && w.current() != nullptr;
        w.advance()) {
     SHalfedge_const_handle e = w.current();
-    valid = is_valid(*e, verbose, level, out) && e != e->twin && e->twin->twin == e &&
-            e->snext->sprev == e && ((e->sprev == e) == (e->snext == e)) &&
-            e->sface == e->snext->sface && e->sface == e->sprev->sface;
+    valid = is_valid(*e, verbose, level, out) && leaves_from(e, v) && leaves_from(e->twin, v) &&
+            leaves_from(e->snext, v) && leaves_from(e->sprev, v) && e->sface->center_vertex == v &&
+            e != e->twin && e->twin->twin == e && e->snext->sprev == e &&
+            ((e->sprev == e) == (e->snext == e)) && e->sface == e->snext->sface &&
+            e->sface == e->sprev->sface;
     valid = valid && !seen_before(seen.shalfedges, e);
     valid = valid && local.step();
   }
@@ -247,14 +269,16 @@ bool is_valid_sphere_map(Vertex_const_handle v, SM_seen_sets& seen, bool verbose
       return x->twin != nullptr && x->sface != nullptr && x->facet != nullptr &&
              is_proper_circle(x->circle);
     };
-    valid = lt != nullptr && proper(l) && proper(lt) && l != lt && lt->twin == l;
+    valid = lt != nullptr && proper(l) && proper(lt) && l != lt && lt->twin == l &&
+            l->sface->center_vertex == v && lt->sface->center_vertex == v;
   }
 
   // 4. sfaces, with their cycle entries counted by kind.
   std::size_t loop_entries = 0, shalfedge_entries = 0, svertex_entries = 0;
   for (Run_walk<SFace> w(v->sfs, v->sfe, sf_end); valid && w.current() != nullptr; w.advance()) {
     SFace_const_handle f = w.current();
-    valid = is_valid(*f, verbose, level, out) && !seen_before(seen.sfaces, f);
+    valid = is_valid(*f, verbose, level, out) && f->center_vertex == v &&
+            !seen_before(seen.sfaces, f);
     for (auto it = f->cycle_entries.begin(); valid && it != f->cycle_entries.end(); ++it) {
       SHalfedge_handle e = nullptr;
       SHalfloop_handle l = nullptr;
@@ -322,15 +346,32 @@ class Structure_check {
   }
 
  private:
-  // 1. Vertices with their sphere maps, stopping at the first failure.
+  // 1. Vertices with their sphere maps, stopping at the first failure. Together the runs hold
+  // every local item (each map checks that the items of its runs are its own).
   bool vertices() {
+    SM_seen_sets seen;  // emptied for each vertex; fresh again after a large map
+    std::size_t svertices = 0, shalfedges = 0, sfaces = 0;
     for (Vertex_const_handle v : S_.vertices()) {
-      SM_seen_sets seen;  // fresh for each vertex
+      if (seen.svertices.size() + seen.shalfedges.size() + seen.sfaces.size() > 64) {
+        seen = SM_seen_sets();
+      } else {
+        seen.svertices.clear();
+        seen.shalfedges.clear();
+        seen.sfaces.clear();
+      }
       bool valid = v->structure == &S_ && is_valid(*v, verbose_, level_, out_) &&
                    is_valid_sphere_map(v, seen, verbose_, level_, out_) && count_.step();
       if (!valid) return false;
+      std::size_t n = 0;
+      proper_run_length(v->svs, v->sve, S_.svertices_end(), n);
+      svertices += n;
+      proper_run_length(v->ses, v->see, S_.shalfedges_end(), n);
+      shalfedges += n;
+      proper_run_length(v->sfs, v->sfe, S_.sfaces_end(), n);
+      sfaces += n;
     }
-    return true;
+    return svertices == S_.number_of_svertices() && shalfedges == S_.number_of_shalfedges() &&
+           sfaces == S_.number_of_sfaces();
   }
 
   // 2. No two vertices at one point.
@@ -353,7 +394,7 @@ class Structure_check {
     bool valid = true;
     for (SVertex_const_handle s : S_.svertices()) {
       valid = valid && is_valid(*s, verbose_, level_, out_) && s->twin != s && s->twin->twin == s &&
-              count_.step();
+              points_at_twin_vertex(s) && count_.step();
       if (!valid) continue;
       done.set(s, 1);
       if (done.contains(s->twin)) continue;  // the edge was handled from its other end
@@ -361,6 +402,12 @@ class Structure_check {
         valid = facets_match_around(s->out_sedge, s->twin->out_sedge);
     }
     return valid;
+  }
+
+  // The direction of an svertex is that of its edge: from its vertex towards its twin's.
+  static bool points_at_twin_vertex(SVertex_const_handle s) {
+    const Vertex_const_handle far = s->twin->source;
+    return far != nullptr && same_direction(s->point.to_vector(), far->point - s->source->point);
   }
 
   // Around one edge, the facets met rotating one way at one end are the twins of those met
@@ -388,12 +435,12 @@ class Structure_check {
     bool valid = true;
     for (Halffacet_const_handle f : S_.halffacets()) {
       valid = valid && is_valid(*f, verbose_, level_, out_) && f->twin != f && f->twin->twin == f &&
-              f->twin->plane == f->plane.opposite();
+              opposite_oriented(f->twin->plane, f->plane);
       if (!valid) continue;
       // The shalfedges of a halffacet's cycles lie on circles opposite to its plane (the facet
       // made for a cycle on circle -h has plane h), and they bound sfaces on the negative side
       // of the plane, inside the volume of the twin.
-      const Plane_3 expected = reduce_by_gcd(f->plane.opposite());
+      const Plane_3& expected = f->twin->plane;  // the opposite plane, checked just above
       for (auto it = f->cycle_entries.begin(); valid && it != f->cycle_entries.end(); ++it) {
         SHalfedge_handle e = nullptr;
         SHalfloop_handle l = nullptr;
@@ -413,23 +460,32 @@ class Structure_check {
   }
 
   // Every shalfedge w of the facet cycle of e sits at a vertex on f's plane, on the circle
-  // parallel to the plane `expected`.
+  // parallel to the plane `expected` (the plane through the vertex with the circle's normal is
+  // `expected` up to a positive factor). For a vertex with positive weight on the plane, that is
+  // the circle's normal pointing along the normal of `expected`, which needs no plane built.
   bool cycle_lies_in(SHalfedge_const_handle e, Halffacet_const_handle f, const Plane_3& expected) {
     SHalfedge_const_handle w = e;
     do {
       if (w->source == nullptr || w->source->source == nullptr) return false;
       const Point_3& p = w->source->source->point;
       if (!f->plane.has_on(p)) return false;
-      if (reduce_by_gcd(Plane_3(p, w->circle.orthogonal_direction())) != expected) return false;
+      const Great_circle& c = w->circle;
+      const bool parallel =
+          p.hw().sign() > 0
+              ? sphere_signs::same_ray(c.a(), c.b(), c.c(), expected.a(), expected.b(), expected.c())
+              : Plane_3(p, c.orthogonal_direction()) == expected;
+      if (!parallel) return false;
       w = w->next;
       if (w == nullptr || !count_.step()) return false;
     } while (w != e);
     return true;
   }
 
-  // 5. Volumes (a structure without vertices has one volume without shells).
+  // 5. Volumes. A structure without vertices is the empty or the complete polyhedron: exactly one
+  // volume, without shells.
   bool volumes() {
-    if (S_.number_of_vertices() == 0) return true;
+    if (S_.number_of_vertices() == 0)
+      return S_.number_of_volumes() == 1 && S_.volumes_begin()->shell_entries.empty();
     bool valid = true;
     for (Volume_const_handle c : S_.volumes()) {
       valid = valid && is_valid(*c, verbose_, level_, out_);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "boolean/Binary_operation.h"
 #include "boolean/Unary_operations.h"
@@ -92,9 +94,18 @@ int Command_interpreter::run(int count, char** words) {
   while (position_ < count_) {
     status = execute(words_[position_]);
     ++position_;
+    if (status == 0) status = check_standard_output();
     if (status != 0) break;
   }
   return status;
+}
+
+// What a command wrote to standard output must have gone out (a full disk, a closed stream) before
+// the next one runs; otherwise the run would end with status 0 and a cut-off output.
+int Command_interpreter::check_standard_output() {
+  if (out_.flush() && !out_.bad()) return 0;
+  err_ << "Error: cannot write to standard output." << std::endl;
+  return 5;
 }
 
 int Command_interpreter::execute(const char* word) {
@@ -277,12 +288,25 @@ int Command_interpreter::rotate(const char* command, int axis) {
   return 0;
 }
 
+namespace {
+
+// Opens `file` for a loader. A directory opens as a stream but has nothing to read: it cannot be
+// opened as a file.
+bool open_for_reading(std::ifstream& in, const char* file) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(file, ignored)) return false;
+  in.open(file);
+  return !in.fail() && !in.bad();
+}
+
+}  // namespace
+
 // Reads the nef3 file into a fresh empty polyhedron and pushes it; a file that cannot be opened or
 // that the reader refuses pushes nothing.
 int Command_interpreter::loadnef3(const char*) {
   const char* file = parameter(0);
-  std::ifstream in(file);
-  if (in.fail() || in.bad()) {
+  std::ifstream in;
+  if (!open_for_reading(in, file)) {
     err_ << "Error: loadnef3 cannot open file '" << file << "'." << std::endl;
     return 5;
   }
@@ -319,8 +343,8 @@ Surface_check in_file_terms(Surface_check check, const Polyhedron_scan_OFF& read
 // line.
 int Command_interpreter::loadoff(const char*) {
   const char* file = parameter(0);
-  std::ifstream in(file);
-  if (in.fail() || in.bad()) {
+  std::ifstream in;
+  if (!open_for_reading(in, file)) {
     err_ << "Error: loadoff cannot open file '" << file << "'." << std::endl;
     return 5;
   }
@@ -538,7 +562,7 @@ void set_viewer_entry(Viewer_entry entry) { viewer_entry = entry; }
 // A build without the viewer keeps the not-available error.
 int Command_interpreter::vis(const char* command) {
   if (viewer_entry == nullptr) return not_available_yet(command);
-  return viewer_entry(count_, words_, stack_.top(), err_);
+  return viewer_entry(stack_.top(), err_);
 }
 
 int Command_interpreter::not_available_yet(const char* command) {
@@ -547,8 +571,13 @@ int Command_interpreter::not_available_yet(const char* command) {
 }
 
 int run_commands(int count, char** words) {
-  Command_interpreter interpreter;
-  return interpreter.run(count, words);
+  // The interpreter of the program's run is never destroyed: the process ends right after it,
+  // and freeing a large stack item by item would cost as much as a good part of loading it. The
+  // pointer keeps it reachable until then. A later call (none in the program) replaces it.
+  static Command_interpreter* interpreter = nullptr;
+  delete interpreter;
+  interpreter = new Command_interpreter;
+  return interpreter->run(count, words);
 }
 
 }  // namespace VORM

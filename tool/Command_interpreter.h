@@ -7,9 +7,10 @@
 // and its status is the result.
 //
 // Statuses: 0 success, 2 stack too small or n out of range, 3 unknown command, 4 missing parameters
-// (or trans with w = 0), 5 file errors, 6 saveoff of a polyhedron that is not simple, 7 for a
-// recognised command whose machinery is not built in (vis without the viewer), and 10 for a binary
-// operation that meets a configuration its construction cannot complete.
+// (or trans with w = 0), 5 file errors (standard output included: after every command the loop
+// makes sure that what it wrote there has gone out), 6 saveoff of a polyhedron that is not simple,
+// 7 for a recognised command whose machinery is not built in (vis without the viewer), and 10 for a
+// binary operation that meets a configuration its construction cannot complete.
 
 #include <iostream>
 #include <ostream>
@@ -56,6 +57,8 @@ class Command_interpreter {
 
   // Executes the command at the current position; returns its status.
   int execute(const char* word);
+  // After a command: 0 when standard output took everything, else the write error (status 5).
+  int check_standard_output();
   // The i-th parameter of the current command (0-based).
   const char* parameter(int i) const { return words_[position_ + 1 + i]; }
 
@@ -110,22 +113,21 @@ class Command_interpreter {
   Polyhedron_stack stack_;
   Timer timer_;
 
-  // State of the current run. The count is a member so that a command may lend it out by reference
-  // (a toolkit may remove its own words); the loop re-reads it on every pass.
+  // State of the current run.
   int count_ = 0;
   char** words_ = nullptr;
   int position_ = 0;
 };
 
 // The viewer lives in its own library, linked only into the polystack executable, whose main()
-// installs the viewer's entry here. The entry gets the interpreter's word count by reference and
-// its word array (the toolkit may remove its own words), the top and the error stream, and
-// returns the command's status. Without an entry `vis` reports that the viewer is not available.
-using Viewer_entry = int (*)(int& count, char** words, const Nef_polyhedron_3& top, std::ostream& err);
+// installs the viewer's entry here. The entry gets the top and the error stream and returns the
+// command's status; the command words are not its business. Without an entry `vis` reports that
+// the viewer is not available.
+using Viewer_entry = int (*)(const Nef_polyhedron_3& top, std::ostream& err);
 void set_viewer_entry(Viewer_entry entry);
 
 // Runs the words of the command line (after the program name) with one interpreter on the standard
-// streams; its stack and timer live for the whole run.
+// streams; its stack and timer live for the whole run and are left to the end of the process.
 int run_commands(int count, char** words);
 
 }  // namespace VORM

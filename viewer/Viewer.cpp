@@ -8,10 +8,14 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QString>
+#include <QtGlobal>
 #include <QGLFormat>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -29,7 +33,13 @@ constexpr auto x_connection_patience = std::chrono::seconds(2);
 
 int probe_result = -1;  // -1 not probed, 0 unusable, 1 usable
 
-bool probe_window_system(int count, char** words) {
+// The toolkit's own argument array: the program name only. The toolkit takes the option words it
+// knows out of the array it is given, and the command words must stay exactly as they are.
+int toolkit_argc = 1;
+char toolkit_program_name[] = "polystack";
+char* toolkit_argv[] = {toolkit_program_name, nullptr};
+
+bool probe_window_system() {
   const pid_t child = fork();
   if (child < 0) return false;
   if (child == 0) {
@@ -39,8 +49,7 @@ bool probe_window_system(int count, char** words) {
       dup2(null, STDOUT_FILENO);
       dup2(null, STDERR_FILENO);
     }
-    int c = count;
-    QApplication app(c, words);
+    QApplication app(toolkit_argc, toolkit_argv);
     _exit(0);
   }
   const auto deadline = std::chrono::steady_clock::now() + probe_time_limit;
@@ -58,33 +67,47 @@ bool probe_window_system(int count, char** words) {
   }
 }
 
-// The value of the toolkit's option `name` ("-name value", also "--name value") among the words
-// after the first, or null.
-const char* option_value(int count, char** words, const char* name) {
-  for (int i = 1; i + 1 < count; ++i) {
-    const char* w = words[i];
-    if (w[0] == '-' && w[1] == '-') ++w;
-    if (w[0] == '-' && std::strcmp(w + 1, name) == 0) return words[i + 1];
-  }
-  return nullptr;
-}
-
-// The platform plugin the toolkit will load: the -platform option, else QT_QPA_PLATFORM, else
-// xcb (the default of Qt 5 on X11 systems). Options after a colon are dropped.
-std::string platform_name(int count, char** words) {
-  const char* p = option_value(count, words, "platform");
-  if (p == nullptr) p = std::getenv("QT_QPA_PLATFORM");
+// The platform plugin the toolkit will load: QT_QPA_PLATFORM, else xcb (the default of Qt 5 on
+// X11 systems). Options after a colon are dropped.
+std::string platform_name() {
+  const char* p = std::getenv("QT_QPA_PLATFORM");
   if (p == nullptr || *p == '\0') p = "xcb";
   const std::string name(p);
   return name.substr(0, name.find(':'));
 }
 
-// The X display the toolkit will connect to: the -display option, else DISPLAY.
-std::string x_display_name(int count, char** words) {
-  const char* d = option_value(count, words, "display");
-  if (d == nullptr) d = std::getenv("DISPLAY");
+// The X display the toolkit will connect to.
+std::string x_display_name() {
+  const char* d = std::getenv("DISPLAY");
   return d != nullptr ? d : "";
 }
+
+// Platforms that draw into memory or nowhere: a window there can be neither seen nor closed, so
+// the event loop would never end.
+bool shows_no_window(const QString& platform) {
+  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal") ||
+         platform == QLatin1String("minimalegl");
+}
+
+// While the viewer runs, the toolkit's debug, information and warning messages (such as the note
+// that XDG_RUNTIME_DIR is not set, which every run as root gets) stay off the error stream; its
+// critical and fatal messages, which report real failures, still reach it.
+void toolkit_message(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type != QtCriticalMsg && type != QtFatalMsg) return;
+  const QByteArray bytes = text.toLocal8Bit();
+  std::fprintf(stderr, "%s\n", bytes.constData());
+}
+
+class Toolkit_messages_filtered {
+ public:
+  Toolkit_messages_filtered() : previous_(qInstallMessageHandler(&toolkit_message)) {}
+  Toolkit_messages_filtered(const Toolkit_messages_filtered&) = delete;
+  Toolkit_messages_filtered& operator=(const Toolkit_messages_filtered&) = delete;
+  ~Toolkit_messages_filtered() { qInstallMessageHandler(previous_); }
+
+ private:
+  QtMessageHandler previous_;
+};
 
 // An X connection held while the toolkit starts: it is the connection test, and while it is
 // open the server cannot reset between the test and the toolkit's own connection.
@@ -117,25 +140,31 @@ class X_connection_hold {
 
 }  // namespace
 
-bool window_system_usable(int count, char** words) {
-  if (probe_result < 0) probe_result = probe_window_system(count, words) ? 1 : 0;
+bool window_system_usable() {
+  if (probe_result < 0) probe_result = probe_window_system() ? 1 : 0;
   return probe_result == 1;
 }
 
-int show_viewer(int& count, char** words, const Nef_polyhedron_3& top, std::ostream& err) {
+int show_viewer(const Nef_polyhedron_3& top, std::ostream& err) {
   // On X11 the connection is tested every time (the server may have gone since the last window);
   // whether the toolkit starts at all is probed once.
   X_connection_hold hold;
-  const bool x11 = platform_name(count, words) == "xcb";
-  if ((x11 && !hold.connect(x_display_name(count, words))) || !window_system_usable(count, words)) {
-    err << "Error: vis cannot open a window: no usable display (DISPLAY='" << x_display_name(count, words)
-        << "')." << std::endl;
+  const bool x11 = platform_name() == "xcb";
+  if ((x11 && !hold.connect(x_display_name())) || !window_system_usable()) {
+    err << "Error: vis cannot open a window: no usable display (DISPLAY='" << x_display_name() << "')."
+        << std::endl;
     return viewer_no_display_status;
   }
   std::size_t failures = 0;
   {
-    QApplication app(count, words);
+    const Toolkit_messages_filtered filter;
+    QApplication app(toolkit_argc, toolkit_argv);
     hold.release();
+    if (shows_no_window(QGuiApplication::platformName())) {
+      err << "Error: vis cannot open a window: the toolkit's platform '"
+          << QGuiApplication::platformName().toStdString() << "' shows none." << std::endl;
+      return viewer_no_display_status;
+    }
     if (!QGLFormat::hasOpenGL()) {
       err << "Error: vis cannot open a window: the display has no OpenGL support." << std::endl;
       return viewer_no_display_status;

@@ -19,14 +19,15 @@ constexpr int viewer_tessellation_status = 8;  // some facets could not be drawn
 constexpr int viewer_no_display_status = 9;     // no window could be opened
 
 // Runs the application's event loop on a window showing `top` until the window is closed or
-// Quit is chosen. `count` and `words` are the interpreter's command words (the first one stands
-// where a program name would); the toolkit may remove its own options from them and lower the
-// count. Returns 0; viewer_no_display_status, with a message on `err`, when the toolkit cannot
-// open a window (no display, no OpenGL); viewer_tessellation_status, with a message on `err`
-// after the window closed, when facets were left out.
-int show_viewer(int& count, char** words, const Nef_polyhedron_3& top, std::ostream& err);
+// Quit is chosen. The toolkit gets an argument array of its own (the program name, "polystack",
+// which also titles the window), so no command word is ever taken as a toolkit option. Returns 0;
+// viewer_no_display_status, with a message on `err`, when the toolkit cannot open a window the
+// user can see and close (no display, a platform that draws nowhere, no OpenGL);
+// viewer_tessellation_status, with a message on `err` after the window closed, when facets were
+// left out.
+int show_viewer(const Nef_polyhedron_3& top, std::ostream& err);
 
-// The probe alone: true when the toolkit can start on its window system with these words.
-bool window_system_usable(int count, char** words);
+// The probe alone: true when the toolkit can start on its window system.
+bool window_system_usable();
 
 }  // namespace VORM

@@ -88,12 +88,19 @@ TEST(Nef3_commands, RefusedFilesStopTheRunWithStatusFive) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, cannot_read(path));
   }
-  // Not a file of text at all: a directory, and a device that never ends.
-  for (const std::string& path : {testing::TempDir(), std::string("/dev/zero")}) {
-    const polystack_test::Process_result r = run({"loadnef3", path, "size"});
+  // Not a file of text at all: a device that never ends cannot be read; a directory opens as a
+  // stream but is no file, so neither loader can open it.
+  {
+    const polystack_test::Process_result r = run({"loadnef3", "/dev/zero", "size"});
     EXPECT_EQ(r.exit_status, 5);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, cannot_read(path));
+    EXPECT_EQ(r.err, cannot_read("/dev/zero"));
+  }
+  for (const std::string loader : {"loadnef3", "loadoff"}) {
+    const polystack_test::Process_result r = run({loader, testing::TempDir(), "size"});
+    EXPECT_EQ(r.exit_status, 5);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error: " + loader + " cannot open file '" + testing::TempDir() + "'.\n");
   }
   const std::string path = scratch_file("good.nef3", good);
   const polystack_test::Process_result r = run({"loadnef3", path, "size"});

@@ -112,3 +112,32 @@ TEST(Inspection_commands, ReportsOnPushedPolyhedra) {
 }
 
 }  // namespace
+
+// Every command that writes to standard output finds out when the output does not go through (a
+// full device, a closed stream): the run stops there with status 5 instead of claiming success
+// with a cut-off output.
+TEST(Standard_output, AFailedWriteStopsTheRunWithStatusFive) {
+  const std::string cube = std::string(POLYSTACK_SOURCE_DIR) + "/examples/cube.off";
+  const std::string error = "Error: cannot write to standard output.\n";
+  const std::vector<std::string> commands[] = {{"dump"}, {"size"}, {"stats"}, {"valid", "0", "0"}};
+  for (const char* redirection : {">/dev/full", ">&-"}) {
+    for (const std::vector<std::string>& command : commands) {
+      SCOPED_TRACE(std::string(redirection) + " " + command.front());
+      // The shell sets up standard output and becomes polystack; the later loadnef3 would fail
+      // with a message of its own if the run went on.
+      std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" " + std::string(redirection), POLYSTACK_EXE,
+                                       "loadoff", cube};
+      args.insert(args.end(), command.begin(), command.end());
+      args.insert(args.end(), {"loadnef3", "missing.nef3"});
+      const polystack_test::Process_result r = polystack_test::run_process("sh", args);
+      ASSERT_TRUE(r.exited);
+      EXPECT_EQ(r.exit_status, 5);
+      EXPECT_EQ(r.err, error);
+    }
+  }
+  // Commands that write nothing there are not affected by a closed standard output.
+  const polystack_test::Process_result quiet =
+      polystack_test::run_process("sh", {"-c", "exec \"$0\" \"$@\" >&-", POLYSTACK_EXE, "loadoff", cube, "dup", "pop"});
+  EXPECT_EQ(quiet.exit_status, 0);
+  EXPECT_EQ(quiet.err, "");
+}

@@ -98,6 +98,11 @@ TEST(Nef3_reader, ToleratesWhatTheFormatLeavesOpen) {
 TEST(Nef3_reader, RefusesTextThatDoesNotDescribeAValidComplex) {
   const std::string edge = fixture("isolated_edge");
   const std::string cube = fixture("cube");
+  const std::string empty =
+      "Selective Nef Complex\nstandard\nvertices   0\nhalfedges  0\nfacets     0\nvolumes    1\n"
+      "shalfedges 0\nshalfloops 0\nsfaces     0\n0 { } 0\n/* end Selective Nef complex */\n";
+  SNC_structure accepted;
+  ASSERT_TRUE(reads(empty, accepted));  // the rows below break what this text gets right
   struct Case {
     std::string name;
     std::string text;
@@ -134,6 +139,13 @@ TEST(Nef3_reader, RefusesTextThatDoesNotDescribeAValidComplex) {
       {"a hole listed twice, the outer cycle not at all",
        replaced(fixture("vertex_in_facet"), "1 { 0, 1 4 , 1 , 0 |", "1 { 0, 7 4 , 1 , 0 |")},
       {"a shell listed twice", replaced(cube, "\n1 { 1 } 1", "\n1 { 1 2 } 1")},
+      {"no volume at all", replaced(replaced(empty, "volumes    1", "volumes    0"), "0 { } 0\n", "")},
+      {"two volumes and no vertex",
+       replaced(replaced(empty, "volumes    1", "volumes    2"), "0 { } 0", "0 { } 0\n1 { } 1")},
+      {"the outer volume listed second", fixture("cube_outer_volume_second")},
+      {"a second unbounded volume", fixture("second_outside_in_a_volume_of_its_own")},
+      {"an svertex pointing away from its edge", replaced(edge, "0 { 1, 0, 1 0 | 3 1 2 1", "0 { 1, 0, 1 0 | -3 -1 -2 1")},
+      {"an svertex pointing beside its edge", replaced(edge, "0 { 1, 0, 1 0 | 3 1 2 1", "0 { 1, 0, 1 0 | 1 0 0 1")},
       {"a shell listed by no volume", replaced(fixture("cube_with_cavity"), "\n1 { 1 8 } 1", "\n1 { 1 } 1")},
   };
   for (const Case& c : cases) {

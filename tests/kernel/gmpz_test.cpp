@@ -75,6 +75,29 @@ TEST(Gmpz, ArithmeticAndComparisons) {
   EXPECT_EQ(str(Gmpz(4000000000u)), "4000000000");
 }
 
+// Comparisons decide one-limb values inline and by size otherwise: every pair of values around
+// zero, the limb boundary and beyond, of both signs, must order as GMP orders them.
+TEST(Gmpz, ComparisonAgreesWithGmpAcrossSizesAndSigns) {
+  const char* texts[] = {"0", "1", "-1", "18446744073709551615", "-18446744073709551615",
+                         "18446744073709551616", "-18446744073709551616",
+                         "340282366920938463463374607431768211456", "9223372036854775808"};
+  std::vector<Gmpz> values;
+  for (const char* t : texts) {
+    Gmpz z;
+    ASSERT_TRUE(Gmpz::from_string(t, z));
+    values.push_back(z);
+  }
+  for (const Gmpz& a : values)
+    for (const Gmpz& b : values) {
+      SCOPED_TRACE(a.to_string() + " vs " + b.to_string());
+      const int c = mpz_cmp(a.mpz(), b.mpz());
+      const int expected = (c > 0) - (c < 0);
+      EXPECT_EQ(compare(a, b), expected);
+      EXPECT_EQ(a < b, expected < 0);
+      EXPECT_EQ(a == b, expected == 0);
+    }
+}
+
 TEST(Gmpz, CompoundAssignmentWithMachineIntegers) {
   Gmpz z(10);
   z += 5;

@@ -79,6 +79,11 @@ TEST(Plane_3, EqualityUpToAPositiveFactor) {
   EXPECT_FALSE(same_plane(H(0, 0, 1, 0), H(0, 0, 0, 0)));
   EXPECT_TRUE(H(0, 0, 0, 0) == Plane_3());
   EXPECT_TRUE(H(0, 0, 2, 2) != H(0, 0, 2, -2));
+  // The opposite orientation, as h == g.opposite() decides it.
+  const Plane_3 g = H(1, -2, 3, 4);
+  for (const Plane_3& h : {H(-2, 4, -6, -8), H(2, -4, 6, 8), H(-1, 2, -3, 5), H(0, 0, 0, 0)})
+    EXPECT_EQ(opposite_oriented(h, g), h == g.opposite());
+  EXPECT_TRUE(opposite_oriented(H(0, 0, 0, 0), H(0, 0, 0, 0)));
 }
 
 TEST(Plane_3, ThroughThreePointsMatchesOrientation) {

@@ -11,6 +11,7 @@
 
 #include "Offio_support.h"
 #include "construction/Nef_from_surface.h"
+#include "construction/Synthesis.h"
 #include "kernel/Stream_mode.h"
 #include "snc/SNC_const_decorator.h"
 #include "snc/SNC_validity.h"
@@ -270,6 +271,9 @@ TEST(Nef_from_surface, SurfacesThatBoundNoSolidAreRefused) {
       // Found when the edges are paired: edges of the two cubes overlap along lines.
       {"cubes_with_overlapping_edges.off", Surface_check::not_valid, 0, 0, 0,
        "its components touch or overlap: the solid would not be valid."},
+      // Two facets folded onto each other along an edge.
+      {"tetrahedron_with_doubled_flap.off", Surface_check::self_intersecting, 0, 0, 0,
+       "the surface intersects itself."},
       // Found in the synthesised complex.
       {"crossing_bars.off", Surface_check::self_intersecting, 0, 0, 0,
        "the surface intersects itself."},
@@ -279,6 +283,7 @@ TEST(Nef_from_surface, SurfacesThatBoundNoSolidAreRefused) {
        "its components are nested or oriented so that they bound no solid."},
       {"cubes_touching_in_a_facet.off", Surface_check::not_valid, 0, 0, 0,
        "its components touch or overlap: the solid would not be valid."},
+
   };
   for (const Defect_case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -314,6 +319,38 @@ TEST(Nef_from_surface, SurfacesThatBoundNoSolidAreRefused) {
   }
 }
 
+// The crossing test of the synthesised complex pairs the edges and facets of each leaf of the
+// locator's tree; it must agree with asking the locator edge by edge, on surfaces that cross
+// themselves and on ones that only touch or nest.
+TEST(Nef_from_surface, LeafCrossingTestAgreesWithEdgeQueries) {
+  struct Case {
+    std::string path;
+    bool crossing;
+  };
+  const Case cases[] = {
+      {fixture_path("crossing_bars.off"), true},
+      {fixture_path("overlapping_cubes.off"), true},
+      {fixture_path("nested_cubes.off"), false},
+      {fixture_path("cubes_touching_in_a_facet.off"), false},
+      {example_path("square_ring.off"), false},
+      {example_path("cube_with_cavity.off"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Polyhedron_3 P;
+    ASSERT_TRUE(read_surface_file(c.path, P));
+    std::ostringstream err;
+    compute_facet_planes(P, err);
+    Nef_polyhedron_3 N;
+    N.reset_to_empty();
+    build_surface_sphere_maps(N.snc(), P, err);
+    run_synthesis(N.snc(), N.point_locator());
+    SNC_point_locator& locator = *N.point_locator();
+    EXPECT_EQ(locator.has_crossing(N.snc()), c.crossing);
+    EXPECT_EQ(locator.SNC_point_locator::has_crossing(N.snc()), c.crossing);
+  }
+}
+
 // Weights other than 1 take the homogeneous path of the Newell sums and the edge directions; the
 // solid is the one of the same corners given with weight 1.
 TEST(Nef_from_surface, HomogeneousCornersGiveTheSameSolid) {
@@ -326,6 +363,41 @@ TEST(Nef_from_surface, HomogeneousCornersGiveTheSameSolid) {
   EXPECT_EQ(weighted.number_of_vertices(), 4u);
   EXPECT_TRUE(weighted.is_valid());
   EXPECT_EQ(canonical_text(weighted), canonical_text(plain));
+}
+
+// Edges and facets are grouped by keys in machine integers where they fit and by exact integers
+// beyond: corners whose homogeneous values exceed 64 bits, alone or mixed with plain corners of
+// the same edges and planes, must meet their partners and give the solid of the plain corners.
+TEST(Nef_from_surface, CornersBeyondMachineIntegersGiveTheSameSolid) {
+  const std::string faces = "4  0 1 3 2\n4  4 6 7 5\n4  0 4 5 1\n4  2 3 7 6\n4  0 2 6 4\n4  1 5 7 3\n";
+  auto cube = [&](const std::string& weight, bool every_corner) {
+    std::string text = weight.empty() ? "OFF\n8 6 0\n" : "4OFF\n8 6 0\n";
+    for (int i = 0; i < 8; ++i) {
+      const bool weighted = !weight.empty() && (every_corner || i % 3 == 0);
+      const std::string w = weighted ? weight : "";
+      auto coordinate = [&](int bit) {
+        return std::string((i & bit) ? (weighted ? "2" + w.substr(1) : "2") : "0");
+      };
+      text += coordinate(4) + " " + coordinate(2) + " " + coordinate(1);
+      text += weight.empty() ? "\n" : " " + (weighted ? w : std::string("1")) + "\n";
+    }
+    return text + faces;
+  };
+  Polyhedron_3 plain_surface;
+  ASSERT_TRUE(read_surface_text(cube("", false), plain_surface));
+  const Nef_polyhedron_3 plain(plain_surface);
+  ASSERT_EQ(plain.number_of_vertices(), 8u);
+  // Weights 10^k: the corner 2 becomes 2·10^k over 10^k.
+  for (const std::string weight : {"1000", "10000000000000000000", "1000000000000000000000000000000"}) {
+    for (const bool every_corner : {true, false}) {
+      SCOPED_TRACE(weight + (every_corner ? " on every corner" : " on some corners"));
+      Polyhedron_3 P;
+      ASSERT_TRUE(read_surface_text(cube(weight, every_corner), P));
+      const Nef_polyhedron_3 N(P);
+      EXPECT_TRUE(N.is_valid());
+      EXPECT_EQ(canonical_text(N), canonical_text(plain));
+    }
+  }
 }
 
 // A surface turned inside out bounds the complement: the construction keeps it, and the outer

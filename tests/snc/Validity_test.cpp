@@ -202,6 +202,16 @@ TEST(Validity, EmptyPolyhedronNarratesEveryPhaseAndEchoesTheLevel) {
   EXPECT_EQ(quiet.str(), "");
 }
 
+// The empty and the complete polyhedron have exactly one volume; without vertices no other count
+// describes a point set.
+TEST(Validity, StructureWithoutVerticesHasExactlyOneVolume) {
+  for (int volumes : {0, 1, 2}) {
+    SNC_structure S;
+    for (int i = 0; i < volumes; ++i) S.new_volume()->mark = i == 1;
+    EXPECT_EQ(failing_phase(S), volumes == 1 ? 0 : 5) << volumes << " volumes";
+  }
+}
+
 TEST(Validity, SegmentNarratesItsItemChecksInPhaseOrder) {
   SNC_structure S;
   Volume_handle c = S.new_volume();
@@ -349,6 +359,20 @@ TEST(Validity, BrokenStructuresFailInTheirPhase) {
        }},
       {"shalfedge on the placeholder circle", 1,
        [](SNC_structure&, Solid& t) { t.corner[1][1]->circle = Great_circle(); }},
+      {"svertex naming another vertex as its source", 1,
+       [](SNC_structure&, Solid& t) { t.corner[0][0]->source->source = t.v[3]; }},
+      {"svertex with an sface of another sphere map", 1,
+       [](SNC_structure&, Solid& t) { t.corner[0][0]->source->sface = t.inside[3]; }},
+      {"shalfedge whose snext leaves another vertex", 1,
+       [](SNC_structure&, Solid& t) {
+         SHalfedge_handle e = t.corner[0][0], f = t.corner[3][1];
+         std::swap(e->snext, f->snext);
+         std::swap(e->snext->sprev, f->snext->sprev);
+       }},
+      {"runs of two vertices overlapping", 1,
+       [](SNC_structure&, Solid& t) { t.v[0]->sve = t.v[1]->svs; }},
+      {"run whose last item comes before its first", 1,
+       [](SNC_structure&, Solid& t) { std::swap(t.v[3]->ses, t.v[3]->see); }},
       {"two vertices at one point", 2,
        [](SNC_structure&, Solid& t) { t.v[1]->point = t.v[0]->point; }},
       {"svertex that is its own twin", 3,
@@ -360,6 +384,16 @@ TEST(Validity, BrokenStructuresFailInTheirPhase) {
        [](SNC_structure&, Solid& t) {
          SVertex_handle s = t.corner[0][0]->source;
          s->twin = t.corner[0][0]->twin->source->twin;
+       }},
+      {"svertex pointing away from its edge", 3,
+       [](SNC_structure&, Solid& t) {
+         SVertex_handle s = t.corner[1][2]->source;
+         s->point = Point_3(-s->point.hx(), -s->point.hy(), -s->point.hz(), s->point.hw());
+       }},
+      {"svertex pointing beside its edge", 3,
+       [](SNC_structure&, Solid& t) {
+         SVertex_handle s = t.corner[1][2]->source;
+         s->point = Point_3(s->point.hx() + Gmpz(1), s->point.hy(), s->point.hz(), s->point.hw());
        }},
       {"facets around an edge out of order", 3,
        [](SNC_structure&, Solid& t) {
@@ -382,10 +416,11 @@ TEST(Validity, BrokenStructuresFailInTheirPhase) {
        }},
       {"volumes of a halffacet pair exchanged", 4,
        [](SNC_structure&, Solid& t) { std::swap(t.facet[0]->volume, t.facet[0]->twin->volume); }},
-      {"vertex off its facet's plane", 4,
-       [entry_of](SNC_structure&, Solid& t) {
-         Vertex_handle v = entry_of(t.facet[3])->source->source;
-         v->point = Point_3(v->point.hx(), v->point.hy(), v->point.hz(), Gmpz(2));
+      {"facet plane shifted off its vertices", 4,
+       [](SNC_structure&, Solid& t) {
+         const Plane_3& h = t.facet[3]->plane;
+         t.facet[3]->plane = Plane_3(h.a(), h.b(), h.c(), h.d() + Gmpz(1));
+         t.facet[3]->twin->plane = t.facet[3]->plane.opposite();
        }},
       {"next cycle that never returns", 4,
        [entry_of](SNC_structure&, Solid& t) {

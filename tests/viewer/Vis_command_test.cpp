@@ -14,29 +14,16 @@ namespace {
 struct Entry_call {
   int calls = 0;
   std::size_t vertices_of_top = 0;
-  std::string first_word;
 };
 Entry_call last_call;
 
-// Stands in for the toolkit: takes its own option "-display X" (two words) out of the words, as
-// Qt does, and lowers the count.
-int fake_viewer(int& count, char** words, const Nef_polyhedron_3& top, std::ostream&) {
+int fake_viewer(const Nef_polyhedron_3& top, std::ostream&) {
   ++last_call.calls;
   last_call.vertices_of_top = top.number_of_vertices();
-  last_call.first_word = words[0];
-  int kept = 1;
-  for (int i = 1; i < count; ++i) {
-    if (std::string(words[i]) == "-display" && i + 1 < count) {
-      ++i;
-      continue;
-    }
-    words[kept++] = words[i];
-  }
-  count = kept;
   return 0;
 }
 
-int failing_viewer(int&, char**, const Nef_polyhedron_3&, std::ostream& err) {
+int failing_viewer(const Nef_polyhedron_3&, std::ostream& err) {
   err << "viewer failed\n";
   return 9;
 }
@@ -54,7 +41,7 @@ Outcome run_words(std::vector<std::string> words) {
   return {status, out.str(), err.str()};
 }
 
-TEST(Vis_command, HandsTheTopAndTheWordsToTheViewerAndGoesOnOverTheShortenedWords) {
+TEST(Vis_command, HandsTheTopToTheViewerAndGoesOnOverEveryLaterWord) {
   set_viewer_entry(&fake_viewer);
   last_call = Entry_call{};
   const Outcome empty = run_words({"vis"});
@@ -63,13 +50,18 @@ TEST(Vis_command, HandsTheTopAndTheWordsToTheViewerAndGoesOnOverTheShortenedWord
   EXPECT_EQ(last_call.calls, 0);
 
   last_call = Entry_call{};
-  const Outcome shown = run_words({"plane", "1", "0", "0", "0", "vis", "-display", ":3", "size"});
+  const Outcome shown = run_words({"plane", "1", "0", "0", "0", "vis", "size"});
   EXPECT_EQ(shown.status, 0) << shown.err;
   EXPECT_EQ(last_call.calls, 1);
-  EXPECT_EQ(last_call.first_word, "plane") << "the first word stands where the program name would";
   EXPECT_EQ(last_call.vertices_of_top, 0u);
-  // The toolkit took "-display :3"; the loop went on with `size`.
   EXPECT_EQ(shown.out.rfind("Size of stack = 1\n", 0), 0u) << shown.out;
+
+  // A word that a toolkit would take for its own option is a command word like any other.
+  const Outcome option = run_words({"plane", "1", "0", "0", "0", "vis", "-display", ":3", "size"});
+  EXPECT_EQ(option.status, 3);
+  EXPECT_NE(option.err.find("Error: unkown command '-display'. Try 'help' for help.\n"), std::string::npos)
+      << option.err;
+  EXPECT_EQ(option.out, "");
 
   set_viewer_entry(&failing_viewer);
   const Outcome failed = run_words({"plane", "1", "0", "0", "0", "vis", "size"});

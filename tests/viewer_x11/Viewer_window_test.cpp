@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -322,6 +323,69 @@ TEST_F(Viewer_window, SecondVisOpensANewWindowAfterTheServerResetForTheFirstOnes
   ASSERT_TRUE(viewer_.running()) << errors();
   EXPECT_EQ(quit(), 0) << errors();
   EXPECT_EQ(output().rfind("Size of stack = 1\n", 0), 0u) << output();
+}
+
+// The command words stay the interpreter's: a file named like a toolkit option is loaded and the
+// words after vis run, a toolkit option after vis is an unknown command, the window is titled
+// "polystack" whatever the first word, and the toolkit's note that XDG_RUNTIME_DIR is not set
+// (which every run as root gets) stays off the error stream.
+TEST_F(Viewer_window, CommandWordsAreNeverTakenAsToolkitOptions) {
+  const std::string solid = folder_ + "/-reverse";
+  {
+    std::ofstream copy(solid);
+    copy << file_text(std::string(POLYSTACK_FIXTURE_DIR) + "/cube.off");
+  }
+  env_ = environment_with({"DISPLAY=" + display_.name(), "XDG_RUNTIME_DIR=", without_leak_check()});
+  // Runs polystack in the scratch folder, where the words name its files as they stand.
+  auto start_in_folder = [&](const std::string& words) {
+    const std::vector<std::string> argv = {"sh", "-c", "cd \"$0\" && exec \"$1\" " + words, folder_, POLYSTACK_EXE};
+    ASSERT_TRUE(viewer_.start(argv, env_, folder_ + "/out.txt", folder_ + "/err.txt"));
+    ASSERT_NO_FATAL_FAILURE(wait_for_window());
+  };
+  auto title = [&](const std::string& window) { return tool({"xdotool", "getwindowname", window}).out; };
+
+  ASSERT_NO_FATAL_FAILURE(start_in_folder("loadoff -reverse vis saveoff out.off size stats"));
+  EXPECT_EQ(title(window_), "polystack\n");
+  ASSERT_NO_FATAL_FAILURE(open_main_menu());
+  for (const std::string& w : windows()) EXPECT_EQ(title(w), "polystack\n") << "window " << w;
+  key("Escape");
+  EXPECT_EQ(quit(), 0) << errors();
+  EXPECT_EQ(errors(), "");
+  EXPECT_EQ(output(),
+            "Size of stack = 1\n"
+            "Top: Number of vertices = 8\n"
+            "Top: Number of edges    = 12\n"
+            "Top: Number of facets   = 6\n"
+            "Top: Number of volumes  = 2\n"
+            "Number of Vertices 8\n"
+            "Number of Facets 6\n");
+  EXPECT_EQ(file_text(folder_ + "/out.off").rfind("OFF\n", 0), 0u) << "saveoff after vis wrote no OFF file";
+
+  ASSERT_NO_FATAL_FAILURE(start_in_folder("loadoff -reverse vis -qwindowtitle X size"));
+  EXPECT_EQ(title(window_), "polystack\n");
+  EXPECT_EQ(quit(), 3);
+  EXPECT_EQ(errors(), "Error: unkown command '-qwindowtitle'. Try 'help' for help.\n");
+  EXPECT_EQ(output(), "");
+  unlink(solid.c_str());
+  unlink((folder_ + "/out.off").c_str());
+}
+
+// A platform that draws into memory or nowhere has no window to close: vis refuses at once
+// instead of waiting for ever, even with a display at hand.
+TEST_F(Viewer_window, PlatformsThatShowNoWindowAreRefused) {
+  const std::string cube = std::string(POLYSTACK_FIXTURE_DIR) + "/cube.off";
+  for (const char* platform : {"offscreen", "minimal"}) {
+    SCOPED_TRACE(platform);
+    const Run_result r = run({POLYSTACK_EXE, "loadoff", cube, "vis", "size"},
+                             environment_with({"DISPLAY=" + display_.name(), "XDG_RUNTIME_DIR=" + folder_,
+                                               without_leak_check(), std::string("QT_QPA_PLATFORM=") + platform}),
+                             30s);
+    ASSERT_TRUE(r.finished) << "vis waited for a window that cannot be closed";
+    EXPECT_EQ(r.status, 9) << r.err;
+    EXPECT_EQ(r.err, std::string("Error: vis cannot open a window: the toolkit's platform '") + platform +
+                         "' shows none.\n");
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 // Needs no X server: the viewer must find out that there is none.

@@ -102,6 +102,8 @@ bool Background_process::start(const std::vector<std::string>& argv, const std::
                                const std::string& out_file, const std::string& err_file) {
   Argv args(argv);
   Argv envp(env);
+  reaped_ = false;
+  status_ = -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

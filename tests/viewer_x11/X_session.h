@@ -39,6 +39,7 @@ class Background_process {
   Background_process& operator=(const Background_process&) = delete;
   ~Background_process();
 
+  // Starts argv (argv[0] looked up on PATH); a process that has ended may be started again.
   bool start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
              const std::string& out_file, const std::string& err_file);
   pid_t pid() const { return pid_; }

@@ -205,11 +205,23 @@ class Plane_builder {
 
 }  // namespace
 
+// A cycle can pass its smallest vertex more than once: two holes touching there are one cycle.
+// Every edge at that vertex leaves towards the larger side, so each pass turns either through a
+// convex wedge of the facet or through the one reflex wedge that opens towards the smaller side.
+// An outer boundary only turns convexly there; a hole has the reflex pass, and its other passes
+// (between the touching holes) turn convexly, so every pass is looked at.
 bool is_outer_at_smallest_vertex(SHalfedge_const_handle m, const Plane_3& h) {
-  const Point_3& p1 = vertex_of(m)->point;
-  const Point_3& p2 = corner_of(m)->point;
-  const Point_3& p3 = corner_of(m->next)->point;
-  return orientation(p1, p2, p3, p1 + h.orthogonal_vector()) > 0;
+  const Vertex_handle v = corner_of(m);
+  const Vector_3 normal = h.orthogonal_vector();
+  SHalfedge_const_handle x = m;
+  do {
+    if (corner_of(x) == v) {
+      const Point_3& p1 = vertex_of(x)->point;
+      if (orientation(p1, v->point, corner_of(x->next)->point, p1 + normal) <= 0) return false;
+    }
+    x = x->next;
+  } while (x != m && x != nullptr);
+  return true;
 }
 
 void build_facets_in_plane(SNC_structure& snc, const Plane_3& plane, const Plane_entries& entries) {

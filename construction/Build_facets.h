@@ -24,8 +24,8 @@ void build_facets_in_plane(SNC_structure& snc, const Plane_3& plane, const Plane
 
 // The outer-cycle rule for a facet cycle whose member m ends at the cycle's smallest vertex (the
 // vertex at the far end of the edge of m's target svertex): the cycle is an outer boundary on
-// plane h when it turns counter-clockwise there seen from the side into which h's normal points,
-// a hole otherwise.
+// plane h when it turns counter-clockwise there, at every pass through that vertex, seen from the
+// side into which h's normal points, a hole otherwise.
 bool is_outer_at_smallest_vertex(SHalfedge_const_handle m, const Plane_3& h);
 
 }  // namespace VORM

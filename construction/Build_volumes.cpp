@@ -3,8 +3,9 @@
 //
 // A closed shell (one whose halffacets' twins lie in other shells) that does not face outwards
 // at its smallest vertex is the outer boundary of a volume of its own. Every other shell lies
-// inside the volume found by looking from its smallest vertex towards -x: the first facet seen
-// there, through the point locator, or the outer volume when nothing is seen.
+// inside the volume found by looking from its smallest vertex towards -x: that of the first facet
+// seen there, through the point locator, or of the sface of the first edge or vertex met when no
+// facet faces the look, or the outer volume when nothing is seen.
 
 #include "construction/Build_volumes.h"
 
@@ -110,9 +111,9 @@ class Volume_builder {
     }
   }
 
-  // The volume containing the shell of s from outside. When the facet below the shell has no
-  // volume yet, the shell on that facet's positive side is resolved first (and attached), and so
-  // on down.
+  // The volume containing the shell of s from outside. When the item seen below the shell has no
+  // volume yet, the shell it belongs to (for a facet, the shell on its positive side) is resolved
+  // first (and attached), and so on down.
   Volume_handle enclosing_volume(SFace_handle s) {
     std::vector<SFace_handle> chain;  // shells resolved on the way, nearest first
     // Shells met on this descent (a guard against inputs outside the contract), by stamp.
@@ -122,13 +123,18 @@ class Volume_builder {
       int k = shell(cur);
       if (k < 0 || stamp_[k] == call) break;
       stamp_[k] = call;
-      Halffacet_handle g = facet_below(minimal_[k]->center_vertex);
-      if (g == nullptr) break;
-      if (g->volume != nullptr) {
-        c = g->volume;
+      const Seen_below below = seen_below(minimal_[k]->center_vertex);
+      SFace_handle next = below.sface;
+      if (below.facet != nullptr) {
+        if (below.facet->volume != nullptr) {
+          c = below.facet->volume;
+          break;
+        }
+        next = first_positive_sface(below.facet);
+      } else if (next != nullptr && next->volume != nullptr) {
+        c = next->volume;
         break;
       }
-      SFace_handle next = first_positive_sface(g);
       if (next == nullptr) break;
       chain.push_back(next);
       cur = next;
@@ -147,34 +153,36 @@ class Volume_builder {
     return nullptr;
   }
 
-  // The halffacet seen from v towards -x, facing v, or null. A ray that first meets an edge or a
-  // vertex without a facet facing v continues from the smallest vertex of that item's shell,
-  // which lies strictly further towards -x.
-  Halffacet_handle facet_below(Vertex_handle v) {
-    if (locator_ == nullptr) return nullptr;
+  // What v sees towards -x: a halffacet facing v, or else the sface of the first vertex or edge
+  // met whose side faces v (a vertex or edge without a facet facing v, such as an edge inside a
+  // volume); both null when nothing is met. That sface lies in the volume of v, but its shell may
+  // reach much further (an edge hanging from a facet belongs to the facet's shell), so it is the
+  // sface itself that decides, not the smallest vertex of its shell.
+  struct Seen_below {
+    Halffacet_handle facet = nullptr;
+    SFace_handle sface = nullptr;
+  };
+
+  Seen_below seen_below(Vertex_handle v) {
+    Seen_below below;
+    if (locator_ == nullptr) return below;
     const Direction_3 minus_x(Gmpz(-1), Gmpz(0), Gmpz(0));
-    for (std::size_t guard = 0; guard <= minimal_.size(); ++guard) {
-      const Ray_3 ray(v->point, minus_x);
-      const Object_handle o = locator_->shoot(ray, 255);
-      SFace_handle continue_from = nullptr;
-      if (Vertex_handle w = extract_item<Vertex_handle>(o)) {
-        if (Halffacet_handle g = visible_facet(w, ray)) return g;
-        continue_from = w->sfs;
-      } else if (SVertex_handle e = extract_item<SVertex_handle>(o)) {
-        if (Halffacet_handle g = visible_facet(e, ray)) return g;
-        continue_from = e->source->sfs;
-      } else if (Halffacet_handle g = extract_item<Halffacet_handle>(o)) {
-        return g->plane.oriented_side(v->point) < 0 ? g->twin : g;
-      } else {
-        return nullptr;
+    const Ray_3 ray(v->point, minus_x);
+    const Object_handle o = locator_->shoot(ray, 255);
+    if (Vertex_handle w = extract_item<Vertex_handle>(o)) {
+      below.facet = visible_facet(w, ray);
+      if (below.facet == nullptr) {
+        const Spherical_point plus_x(Gmpz(1), Gmpz(0), Gmpz(0));
+        below.sface = extract_item<SFace_handle>(locate_direction(w, plus_x));
+        if (below.sface == nullptr) below.sface = w->sfs;
       }
-      int k = shell(continue_from);
-      if (k < 0) return nullptr;
-      Vertex_handle next = minimal_[k]->center_vertex;
-      if (next == v) return nullptr;
-      v = next;
+    } else if (SVertex_handle e = extract_item<SVertex_handle>(o)) {
+      below.facet = visible_facet(e, ray);
+      if (below.facet == nullptr) below.sface = N::is_isolated(e) ? e->sface : e->source->sfs;
+    } else if (Halffacet_handle g = extract_item<Halffacet_handle>(o)) {
+      below.facet = g->plane.oriented_side(v->point) < 0 ? g->twin : g;
     }
-    return nullptr;
+    return below;
   }
 
   SNC_structure& snc_;

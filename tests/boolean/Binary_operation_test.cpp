@@ -5,6 +5,8 @@
 #include <string>
 
 #include "Binary_fixtures.h"
+#include "construction/Build_facets.h"
+#include "snc/SNC_navigation.h"
 
 namespace VORM {
 namespace {
@@ -42,6 +44,43 @@ TEST(BinaryOperation, MembersTakeTheReceiverFirst) {
   EXPECT_EQ(counts(A.difference(B).snc()), (Counts{16, 24, 11, 2}));
   EXPECT_EQ(counts(B.difference(A).snc()), (Counts{8, 12, 6, 2}));
   EXPECT_EQ(counts(A.symmetric_difference(B).snc()), (Counts{20, 32, 17, 4}));
+}
+
+// Two tetrahedra sharing the edge from (1,2,5) down to (1,2,3) cut through the top face z = 4 of
+// [0,4]^3 in two triangles that touch at (1,2,4), the smallest vertex of both: the top face's
+// hole is one cycle passing that vertex twice. The outer-cycle rule must call it a hole whichever
+// pass it starts from (the synthesis starts from the first one it meets), and every facet cycle of
+// the result must be classed as it lies: the first cycle of a facet outer, the others holes.
+TEST(BinaryOperation, HolesTouchingAtTheirSmallestVertexStayOneHole) {
+  const Nef_polyhedron_3 cube = box({0, 0, 0}, {4, 4, 4});
+  const Nef_polyhedron_3 T1 = tetrahedron({{1, 2, 5}, {1, 2, 3}, {3, 0, 5}, {3, 1, 5}});
+  const Nef_polyhedron_3 T2 = tetrahedron({{1, 2, 5}, {1, 2, 3}, {3, 3, 5}, {3, 4, 5}});
+  const Nef_polyhedron_3 r = apply(cube, apply(T1, T2, Mark_selection(OR())), Mark_selection(DIFF()));
+  EXPECT_EQ(counts(r.snc()), (Counts{14, 23, 12, 2}));
+  // The tetrahedra share no volume.
+  EXPECT_EQ(volume(r), volume(cube) - volume(apply(cube, T1, Mark_selection(AND()))) -
+                           volume(apply(cube, T2, Mark_selection(AND()))));
+  auto corner = [](SHalfedge_const_handle x) { return x->twin->source->twin->source; };
+  int passes_twice = 0;
+  for (Halffacet_const_handle f : r.snc().halffacets()) {
+    bool first = true;
+    for (const Object_handle& o : f->cycle_entries) {
+      SHalfedge_handle e = SNC_navigation::as_shalfedge(o);
+      if (e == nullptr) continue;
+      Vertex_const_handle smallest = corner(e);
+      for (SHalfedge_handle x : SNC_navigation::facet_cycle(e))
+        if (compare_lexicographically(corner(x)->point, smallest->point) < 0) smallest = corner(x);
+      int passes = 0;
+      for (SHalfedge_handle x : SNC_navigation::facet_cycle(e)) {
+        if (corner(x) != smallest) continue;
+        ++passes;
+        EXPECT_EQ(is_outer_at_smallest_vertex(x, f->plane), first);
+      }
+      if (passes > 1) ++passes_twice;
+      first = false;
+    }
+  }
+  EXPECT_EQ(passes_twice, 2) << "the hole cycle, on both sides of the top face";
 }
 
 }  // namespace

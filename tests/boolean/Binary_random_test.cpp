@@ -16,7 +16,6 @@
 #include "Binary_fixtures.h"
 #include "boolean/Unary_operations.h"
 #include "io/Nef3_writer.h"
-#include "snc/SNC_volume.h"
 #include "surface/OFF_surface_writer.h"
 #include "surface/STL_reader.h"
 #include "surface/STL_writer.h"
@@ -26,19 +25,6 @@ namespace VORM {
 namespace {
 
 using namespace boolean_test;
-
-struct Fraction {
-  Gmpz n, d;
-};
-bool sums_equal(const Fraction& a, const Fraction& b, const Fraction& c, const Fraction& e) {
-  // a + b == c + e
-  return (a.n * b.d + b.n * a.d) * (c.d * e.d) == (c.n * e.d + e.n * c.d) * (a.d * b.d);
-}
-Fraction volume(const Nef_polyhedron_3& N) {
-  const Exact_volume v = exact_volume(N.snc());
-  EXPECT_FALSE(v.infinite);
-  return {v.numerator, v.denominator};
-}
 
 std::string canonical(const Nef_polyhedron_3& N) {
   SNC_structure copy(N.snc());
@@ -83,25 +69,8 @@ class Random_solids {
     for (;;) {
       std::vector<Coordinates> p(4);
       for (Coordinates& c : p) c = {coordinate(), coordinate(), coordinate()};
-      const long long d = orientation(p);
-      if (d == 0) continue;
-      test_support::Surface s;
-      s.points = p;
-      s.facets = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}};  // outward when d > 0
-      if (d < 0)
-        for (auto& f : s.facets) std::swap(f[1], f[2]);
-      return test_support::solid_of_surface(s);
+      if (orientation(p) != 0) return tetrahedron(p);
     }
-  }
-
-  static long long orientation(const std::vector<Coordinates>& p) {
-    long long u[3], v[3], w[3];
-    for (int k = 0; k < 3; ++k) {
-      u[k] = p[1][k] - p[0][k];
-      v[k] = p[2][k] - p[0][k];
-      w[k] = p[3][k] - p[0][k];
-    }
-    return u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) + u[2] * (v[0] * w[1] - v[1] * w[0]);
   }
 
   std::mt19937 rng_;
@@ -118,9 +87,9 @@ TEST(BinaryRandom, UnionsOfBoxesAndTetrahedraOnASmallGrid) {
     const Nef_polyhedron_3 d = apply(A, B, Mark_selection(DIFF()));
     const Nef_polyhedron_3 x = apply(A, B, Mark_selection(XOR()));
     const Fraction a = volume(A), b = volume(B), vi = volume(i), vu = volume(u), vd = volume(d), vx = volume(x);
-    EXPECT_TRUE(sums_equal(vu, vi, a, b)) << "vol(A ∪ B) + vol(A ∩ B) = vol A + vol B";
-    EXPECT_TRUE(sums_equal(vx, vi, vu, Fraction{Gmpz(0), Gmpz(1)})) << "vol(A △ B) = vol(A ∪ B) − vol(A ∩ B)";
-    EXPECT_TRUE(sums_equal(vd, vi, a, Fraction{Gmpz(0), Gmpz(1)})) << "vol(A − B) = vol A − vol(A ∩ B)";
+    EXPECT_EQ(vu + vi, a + b) << "vol(A ∪ B) + vol(A ∩ B) = vol A + vol B";
+    EXPECT_EQ(vx, vu - vi) << "vol(A △ B) = vol(A ∪ B) − vol(A ∩ B)";
+    EXPECT_EQ(vd, a - vi) << "vol(A − B) = vol A − vol(A ∩ B)";
     for (const Nef_polyhedron_3* r : {&i, &u, &d, &x}) {
       const Nef_polyhedron_3 closed = regularization(*r);
       if (integer_vertices(closed) && !has_lower_dimensional_parts(closed.snc()) &&

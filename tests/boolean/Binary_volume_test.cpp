@@ -7,7 +7,6 @@
 #include <string>
 
 #include "Binary_fixtures.h"
-#include "snc/SNC_volume.h"
 #include "support/Mesh_solids.h"
 
 namespace VORM {
@@ -17,21 +16,6 @@ using namespace boolean_test;
 using test_support::geodesic_sphere;
 using test_support::solid_of_surface;
 using test_support::torus;
-
-// A finite exact volume as a fraction, with the sums and differences the identities need.
-struct Fraction {
-  Gmpz n, d;
-  friend Fraction operator+(const Fraction& a, const Fraction& b) { return {a.n * b.d + b.n * a.d, a.d * b.d}; }
-  friend Fraction operator-(const Fraction& a, const Fraction& b) { return {a.n * b.d - b.n * a.d, a.d * b.d}; }
-  friend bool operator==(const Fraction& a, const Fraction& b) { return a.n * b.d == b.n * a.d; }
-  friend std::ostream& operator<<(std::ostream& os, const Fraction& f) { return os << f.n << "/" << f.d; }
-};
-
-Fraction volume(const Nef_polyhedron_3& N) {
-  const Exact_volume v = exact_volume(N.snc());
-  EXPECT_FALSE(v.infinite);
-  return {v.numerator, v.denominator};
-}
 
 void expect_volume_identities(const Nef_polyhedron_3& A, const Nef_polyhedron_3& B) {
   const Fraction a = volume(A), b = volume(B);

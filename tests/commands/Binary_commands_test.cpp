@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Dump_text.h"
 #include "Process_run.h"
 #include "Scratch_directory.h"
+#include "support/Mesh_solids.h"
 
 namespace {
 
@@ -111,6 +113,11 @@ std::vector<Case> cases() {
       {"DanglingFacetMinusCube", join({unit, load("cube_with_dangling_facet"), {"diff"}}), 3, 3, 1, 1, "0"},
       {"DanglingFacetSymdiffItself", join({load("cube_with_dangling_facet"), load("cube_with_dangling_facet"), {"symdiff"}}),
        0, 0, 0, 1, "0"},
+      // An edge from (2,2,-1) to (2,2,2) and a point (3,2,1) taken out of [0,4]^3: the edge left
+      // hangs from the bottom facet, and looking from the point towards -x meets the edge, whose
+      // shell is the cube's inner boundary; the point must stay in the cube's volume.
+      {"CubeMinusHangingEdgeAndPoint", join({load("edge_and_point"), unit, {"scale", "4", "1", "diff"}}), 11, 13, 6, 2, "01"},
+      {"CubeSymdiffHangingEdgeAndPoint", join({load("edge_and_point"), unit, {"scale", "4", "1", "symdiff"}}), 12, 14, 6, 2, "01"},
       {"OpenCubeUnionItsBoundary", join({load("open_unit_cube"), unit, {"bnd", "union"}}), 8, 12, 6, 2, "01"},
       // Half-spaces from `plane` are empty with this kernel; the empty and the complete set.
       {"PlaneUnionCube", join({{"plane", "1", "0", "0", "0"}, unit, {"union"}}), 8, 12, 6, 2, "01"},
@@ -210,11 +217,23 @@ TEST(Binary_commands, OperationsCommuteWithTransformations) {
   }
 }
 
-// The same command line gives the same bytes every time.
+// The same command line gives the same bytes every time: on lower-dimensional parts, and on two
+// triangulated spheres, one turned by an inexact angle, whose result has hundreds of vertices made
+// by crossings (each run lays out its items at other addresses).
 TEST(Binary_commands, DumpIsDeterministic) {
-  const Words words = join({load("cube_with_dangling_facet"), cube_at(3, 3, 1, 2), {"rotx", "30", "symdiff"}});
-  const std::string first = dump_of(words);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(dump_of(words), first);
+  Scratch_directory dir;
+  const std::string ball = dir.file("ball.off");
+  {
+    std::ofstream out(ball);
+    out << VORM::test_support::off_text(VORM::test_support::geodesic_sphere(2, 1000, {0, 0, 0}));
+  }
+  const Words turned_ball = {"loadoff", ball, "trans", "700", "300", "100", "1", "roty", "30"};
+  for (const Words& words :
+       {join({load("cube_with_dangling_facet"), cube_at(3, 3, 1, 2), {"rotx", "30", "symdiff"}}),
+        join({turned_ball, {"loadoff", ball, "symdiff"}}), join({turned_ball, {"loadoff", ball, "union"}})}) {
+    const std::string first = dump_of(words);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(dump_of(words), first);
+  }
 }
 
 // Simple results are written as closed surfaces that load back as the same solid, up to

@@ -56,7 +56,9 @@ TEST(Progress_line, ShownOnATerminalDuringALongCommandAndErasedAfterIt) {
   for (int m = 80; m <= 400; m = m * 3 / 2) {
     write_sphere(sphere, m);
     const auto start = std::chrono::steady_clock::now();
-    r = on_terminal(std::string(POLYSTACK_EXE) + " loadoff " + sphere + " size");
+    std::string command = POLYSTACK_EXE;
+    command.append(" loadoff ").append(sphere).append(" size");
+    r = on_terminal(command);
     if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(1500)) break;
   }
   ASSERT_TRUE(r.exited) << r.err;

@@ -11,6 +11,9 @@ packages=(
   qtbase5-dev libqt5opengl5-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libxcb1-dev
   # The viewer's window test: a virtual X server, input driving and screen capture.
   xvfb xdotool imagemagick
+  # The Debian package: cpack finds the linked libraries' packages with dpkg-shlibdeps, which
+  # needs the file utility.
+  file
   # The fuzz targets: clang with its sanitizer and libFuzzer runtimes (only recommended by clang,
   # so named here), and the symbolizer for readable reports.
   clang libclang-rt-14-dev llvm

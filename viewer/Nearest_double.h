@@ -1,8 +1,8 @@
 #pragma once
 
-// The double nearest to an exact integer (ties to even). The viewer is the one place where exact
-// coordinates become floating point; every homogeneous value is rounded on its own. Values beyond
-// the double range give an infinity of their sign.
+// The double nearest to an exact integer (ties to even), for drawing: every homogeneous value is
+// rounded on its own, without the fraction arithmetic of the kernel's nearest_double(numerator,
+// denominator) that the writers use. Values beyond the double range give an infinity of their sign.
 
 #include "kernel/Gmpz.h"
 

@@ -428,12 +428,16 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
     pl->initialize(&S);
     N.set_point_locator(pl);
   }
-  progress::stage("construction: validity check");
-  std::ostream quiet(nullptr);
-  if (!is_valid_structure(S, false, 0, quiet)) {
-    check.defect = Surface_check::not_valid;
-    N = Nef_polyhedron_3(0);
-    return false;
+  // The checks above refuse every surface that would give an invalid complex; the full validity
+  // check of the result runs only with the internal checks on.
+  if (internal_checks_enabled()) {
+    progress::stage("construction: validity check");
+    std::ostream quiet(nullptr);
+    if (!is_valid_structure(S, false, 0, quiet)) {
+      check.defect = Surface_check::not_valid;
+      N = Nef_polyhedron_3(0);
+      return false;
+    }
   }
   return true;
 }

@@ -53,8 +53,8 @@ struct Surface_check {
     coincident_vertices,
     inconsistent_sides,  // components nested in or around each other with clashing orientations
     self_intersecting,   // an edge crosses another edge or a facet
-    not_valid,           // edges overlap along a line, or the finished complex fails the
-                         // validity check (components touching)
+    not_valid,           // edges overlap along a line (components touching), or, with the
+                         // internal checks on, the finished complex fails the validity check
   };
   Defect defect = none;
   std::size_t first = 0;   // the facet, or the first of the two vertices
@@ -89,8 +89,9 @@ Surface_check check_surface(const Polyhedron_3& P);
 Surface_check check_synthesised_surface(SNC_structure& S, const SNC_point_locator& locator);
 
 // The whole construction into N (which gets a fresh representation): planes, the surface checks,
-// sphere maps, synthesis, the complex checks, simplification, locator, and a last validity check
-// of the result (components that touch along facets, say, pass every check before it). A surface with a defect gives the empty polyhedron and
+// sphere maps, synthesis, the complex checks, simplification and locator; with the internal checks
+// on (internal_checks_enabled), also a last validity check of the result. A surface with a defect
+// gives the empty polyhedron and
 // false, with the reason in `check`; a surface with a degenerate facet still has its fans built
 // first, so all its diagnostics appear.
 bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& check,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <vector>
 
@@ -546,6 +548,11 @@ class Structure_check {
 
 bool is_valid_structure(const SNC_structure& S, bool verbose, int level, std::ostream& out) {
   return Structure_check(S, verbose, level, out).run();
+}
+
+bool internal_checks_enabled() {
+  const char* value = std::getenv("POLYSTACK_CHECK");
+  return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
 }
 
 // ---- the members that run the checks ------------------------------------------------------------

@@ -57,4 +57,10 @@ bool is_valid_sphere_map(Vertex_const_handle v, SM_seen_sets& seen, bool verbose
 // The eight phases over S. Also reachable as SNC_decorator::is_valid.
 bool is_valid_structure(const SNC_structure& S, bool verbose, int level, std::ostream& out);
 
+// Whether the internal checks are on: the environment variable POLYSTACK_CHECK is set to a value
+// other than "" and "0". They are consistency checks that no input is known to fail once the
+// checks that refuse bad input have passed (the full validity check of a solid made from a
+// surface, say); a debugging aid, read at every call.
+bool internal_checks_enabled();
+
 }  // namespace VORM

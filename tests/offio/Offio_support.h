@@ -63,6 +63,8 @@ inline Nef_polyhedron_3 load_solid(const std::string& path, std::ostream& err) {
   EXPECT_TRUE(read_surface_file(path, P)) << path;
   Surface_check check;
   EXPECT_TRUE(make_nef_from_surface(P, N, check, err)) << path << ": " << check.describe();
+  // The construction runs the full validity check only with the internal checks on.
+  EXPECT_TRUE(N.is_valid()) << path;
   return N;
 }
 

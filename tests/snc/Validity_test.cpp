@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -505,6 +506,24 @@ TEST(Validity, SphereMapCheckRejectsItemsAlreadySeen) {
   SM_seen_sets fresh;
   EXPECT_TRUE(D.is_valid(fresh, false, 0, out));
   EXPECT_EQ(out.str(), "");
+}
+
+TEST(Validity, InternalChecksFollowTheEnvironment) {
+  const char* saved = std::getenv("POLYSTACK_CHECK");
+  const std::string kept = saved != nullptr ? saved : "";
+  const std::pair<const char*, bool> cases[] = {
+      {nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"yes", true}, {"00", true}};
+  for (const auto& [value, on] : cases) {
+    if (value == nullptr)
+      unsetenv("POLYSTACK_CHECK");
+    else
+      setenv("POLYSTACK_CHECK", value, 1);
+    EXPECT_EQ(internal_checks_enabled(), on) << (value != nullptr ? value : "unset");
+  }
+  if (saved != nullptr)
+    setenv("POLYSTACK_CHECK", kept.c_str(), 1);
+  else
+    unsetenv("POLYSTACK_CHECK");
 }
 
 }  // namespace

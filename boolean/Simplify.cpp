@@ -7,7 +7,6 @@
 #include "boolean/Sphere_map_edit.h"
 #include "boolean/Union_find.h"
 #include "construction/Build_facets.h"
-#include "construction/Build_volumes.h"
 #include "snc/SNC_navigation.h"
 
 namespace VORM {
@@ -28,14 +27,9 @@ bool is_outer_cycle(SHalfedge_handle e, const Plane_3& h) {
   return is_outer_at_smallest_vertex(m, h);
 }
 
-// Marks every sface of a shell as reached.
-struct Shell_marker {
-  Identity_map<char>& reached;
-  void visit(SFace_handle f) { reached.set(f, true); }
-  void visit(Halffacet_handle) {}
-  void visit(Vertex_handle) {}
-  void visit(SVertex_handle) {}
-};
+// The scratch mark of a shalfedge that a relink pass has passed.
+char linked_tag;
+void* linked() { return &linked_tag; }
 
 class Simplifier {
  public:
@@ -208,18 +202,19 @@ class Simplifier {
     for (Volume_handle c : vc) S_.delete_volume(c);
   }
 
+  // Each cycle is entered at its first shalfedge in list order; the walk marks what it passed in
+  // the shalfedges' scratch fields, cleared after the pass.
   void relink_sface_cycles() {
-    Identity_map<char> linked;
-    linked.reserve(S_.number_of_shalfedges());
     for (SHalfedge_handle e : S_.shalfedges()) {
-      if (linked.contains(e)) continue;
+      if (e->info == linked()) continue;
       SFace_handle f = sfaces_.find(e->sface);
       for (SHalfedge_handle x : N::sface_cycle(e)) {
         x->sface = f;
-        linked.set(x, true);
+        x->info = linked();
       }
       S_.store_sm_boundary_entry(e, f);
     }
+    clear_marks();
     for (SVertex_handle s : S_.svertices()) {
       if (s->out_sedge != nullptr) continue;
       s->sface = sfaces_.find(s->sface);
@@ -232,19 +227,18 @@ class Simplifier {
   }
 
   void relink_facet_cycles() {
-    Identity_map<char> linked;
-    linked.reserve(S_.number_of_shalfedges());
     std::vector<Halffacet_handle> several;  // halffacets that received more than one cycle
     for (SHalfedge_handle e : S_.shalfedges()) {
-      if (linked.contains(e)) continue;
+      if (e->info == linked()) continue;
       Halffacet_handle f = facets_.find(e->facet);
       for (SHalfedge_handle x : N::facet_cycle(e)) {
         x->facet = f;
-        linked.set(x, true);
+        x->info = linked();
       }
       if (f->cycle_entries.size() == 1) several.push_back(f);
       S_.store_boundary_entry(e, f);
     }
+    clear_marks();
     // A merged halffacet may have met a hole cycle first; its outer cycle leads the list.
     for (Halffacet_handle f : several) {
       Entry_list& cycles = f->cycle_entries;
@@ -260,16 +254,57 @@ class Simplifier {
     }
   }
 
+  void clear_marks() {
+    for (SHalfedge_handle e : S_.shalfedges()) e->info = nullptr;
+  }
+
+  // One shell entry per shell, its first sface in list order. A shell is what traverse_shell
+  // reaches: with the cycles relinked, an sface meets the halffacet on the far side of each of
+  // its shalfedges and loops, a halffacet the sfaces on the far side of its cycles, and an
+  // isolated svertex the sface of its twin. So the sfaces around one halffacet, and those at the
+  // two ends of an isolated svertex, share a shell; the blocks of that relation are the shells,
+  // found with sface numbers kept in the sfaces' scratch fields instead of a walk with hash sets.
   void relink_volumes() {
     for (SFace_handle f : S_.sfaces()) f->volume = volumes_.find(f->volume);
     for (Halffacet_handle f : S_.halffacets()) f->volume = volumes_.find(f->volume);
-    Identity_map<char> reached;
-    reached.reserve(S_.number_of_sfaces());
-    Shell_marker marker{reached};
+    std::vector<std::uint32_t>& parent = shell_parent_;
+    parent.clear();
     for (SFace_handle f : S_.sfaces()) {
-      if (reached.contains(f)) continue;
-      traverse_shell(f, marker);
-      S_.store_boundary_entry(f, f->volume);
+      f->info = reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent.size()));
+      parent.push_back(static_cast<std::uint32_t>(parent.size()));
+    }
+    auto number = [](SFace_const_handle f) {
+      return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f->info));
+    };
+    auto root = [&parent](std::uint32_t i) {
+      while (parent[i] != i) i = parent[i] = parent[parent[i]];
+      return i;
+    };
+    auto join = [&](std::uint32_t a, std::uint32_t b) {
+      if (a >= parent.size() || b >= parent.size()) return;  // not an sface of this structure
+      a = root(a);
+      b = root(b);
+      if (a != b) parent[a > b ? a : b] = a < b ? a : b;
+    };
+    for (Halffacet_handle g : S_.halffacets()) {
+      SFace_handle first = nullptr;
+      N::visit_facet_boundary(g, [&](auto x) {
+        SFace_handle f = x->twin->sface;
+        if (f == nullptr) return;
+        if (first == nullptr)
+          first = f;
+        else
+          join(number(first), number(f));
+      });
+    }
+    for (SVertex_handle s : S_.svertices())
+      if (s->out_sedge == nullptr && s->sface != nullptr && s->twin->sface != nullptr)
+        join(number(s->sface), number(s->twin->sface));
+    std::uint32_t k = 0;
+    for (SFace_handle f : S_.sfaces()) {
+      f->info = nullptr;
+      if (root(k) == k) S_.store_boundary_entry(f, f->volume);
+      ++k;
     }
   }
 
@@ -278,6 +313,7 @@ class Simplifier {
   Union_find<SFace_handle> sfaces_;
   Union_find<Halffacet_handle> facets_;
   Pending_deletions dead_;
+  std::vector<std::uint32_t> shell_parent_;  // sface blocks while the shells are relinked
   bool changed_ = false;
 };
 

@@ -1,12 +1,16 @@
 #include "snc/SNC_validity.h"
 
+#include <gmp.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <vector>
 
+#include "kernel/Exact_sign.h"
 #include "kernel/Plane_3.h"
 #include "kernel/Point_3.h"
 #include "snc/Nef_polyhedron_3.h"
@@ -220,8 +224,17 @@ bool is_valid(const SFace& f, bool verbose, int level) {
 // ---- sphere map of one vertex
 // --------------------------------------------------------------------
 
-bool is_valid_sphere_map(Vertex_const_handle v, SM_seen_sets& seen, bool verbose, int level,
-                         std::ostream& out) {
+namespace {
+
+// The lengths of a vertex's three runs.
+struct Run_lengths {
+  std::size_t svertices = 0, shalfedges = 0, sfaces = 0;
+};
+
+// The sphere-map check, with the items met recorded in and tested against `seen` when given, and
+// the run lengths of a valid map left in `lengths` when given.
+bool check_sphere_map(Vertex_const_handle v, SM_seen_sets* seen, bool verbose, int level,
+                      std::ostream& out, Run_lengths* lengths) {
   Narration say(verbose, level, out, sm_decorator_name);
   if (v->structure == nullptr) return say.end(false);
   const SNC_structure& S = *v->structure;
@@ -242,7 +255,7 @@ bool is_valid_sphere_map(Vertex_const_handle v, SM_seen_sets& seen, bool verbose
   std::size_t isolated = 0;
   for (Run_walk<SVertex> w(v->svs, v->sve, sv_end); valid && w.current() != nullptr; w.advance()) {
     SVertex_const_handle s = w.current();
-    valid = !seen_before(seen.svertices, s) && s->source == v &&
+    valid = (seen == nullptr || !seen_before(seen->svertices, s)) && s->source == v &&
             (s->out_sedge != nullptr ? s->out_sedge->source == s : s->sface != nullptr) &&
             (s->sface == nullptr || s->sface->center_vertex == v);
     if (s->out_sedge == nullptr) ++isolated;
@@ -258,7 +271,7 @@ bool is_valid_sphere_map(Vertex_const_handle v, SM_seen_sets& seen, bool verbose
             e != e->twin && e->twin->twin == e && e->snext->sprev == e &&
             ((e->sprev == e) == (e->snext == e)) && e->sface == e->snext->sface &&
             e->sface == e->sprev->sface;
-    valid = valid && !seen_before(seen.shalfedges, e);
+    valid = valid && (seen == nullptr || !seen_before(seen->shalfedges, e));
     valid = valid && local.step();
   }
 
@@ -280,7 +293,7 @@ bool is_valid_sphere_map(Vertex_const_handle v, SM_seen_sets& seen, bool verbose
   for (Run_walk<SFace> w(v->sfs, v->sfe, sf_end); valid && w.current() != nullptr; w.advance()) {
     SFace_const_handle f = w.current();
     valid = is_valid(*f, verbose, level, out) && f->center_vertex == v &&
-            !seen_before(seen.sfaces, f);
+            (seen == nullptr || !seen_before(seen->sfaces, f));
     for (auto it = f->cycle_entries.begin(); valid && it != f->cycle_entries.end(); ++it) {
       SHalfedge_handle e = nullptr;
       SHalfloop_handle l = nullptr;
@@ -301,7 +314,15 @@ bool is_valid_sphere_map(Vertex_const_handle v, SM_seen_sets& seen, bool verbose
   // 6. edge cycles are entries when there are shalfedges, isolated svertices always.
   valid = valid && (n_shalfedges > 0 ? shalfedge_entries > 0 : shalfedge_entries == 0);
   valid = valid && isolated == svertex_entries;
+  if (valid && lengths != nullptr) *lengths = Run_lengths{n_svertices, n_shalfedges, n_sfaces};
   return say.end(valid);
+}
+
+}  // namespace
+
+bool is_valid_sphere_map(Vertex_const_handle v, SM_seen_sets& seen, bool verbose, int level,
+                         std::ostream& out) {
+  return check_sphere_map(v, &seen, verbose, level, out, nullptr);
 }
 
 // ---- the whole structure
@@ -327,7 +348,9 @@ class Structure_check {
     bool valid = true;
     auto phase = [this, &valid](bool (Structure_check::*check)()) {
       count_.restart();
+      auto t0 = std::chrono::steady_clock::now();
       valid = valid && (this->*check)();
+      if (getenv("VTIME")) std::cerr << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() << " ";
     };
     phase(&Structure_check::vertices);
     say.phase(valid);
@@ -349,28 +372,18 @@ class Structure_check {
 
  private:
   // 1. Vertices with their sphere maps, stopping at the first failure. Together the runs hold
-  // every local item (each map checks that the items of its runs are its own).
+  // every local item (each map checks that the items of its runs are its own). A run walks
+  // distinct items of its list, so no item of one map can be met twice and no seen sets are kept.
   bool vertices() {
-    SM_seen_sets seen;  // emptied for each vertex; fresh again after a large map
     std::size_t svertices = 0, shalfedges = 0, sfaces = 0;
     for (Vertex_const_handle v : S_.vertices()) {
-      if (seen.svertices.size() + seen.shalfedges.size() + seen.sfaces.size() > 64) {
-        seen = SM_seen_sets();
-      } else {
-        seen.svertices.clear();
-        seen.shalfedges.clear();
-        seen.sfaces.clear();
-      }
+      Run_lengths n;
       bool valid = v->structure == &S_ && is_valid(*v, verbose_, level_, out_) &&
-                   is_valid_sphere_map(v, seen, verbose_, level_, out_) && count_.step();
+                   check_sphere_map(v, nullptr, verbose_, level_, out_, &n) && count_.step();
       if (!valid) return false;
-      std::size_t n = 0;
-      proper_run_length(v->svs, v->sve, S_.svertices_end(), n);
-      svertices += n;
-      proper_run_length(v->ses, v->see, S_.shalfedges_end(), n);
-      shalfedges += n;
-      proper_run_length(v->sfs, v->sfe, S_.sfaces_end(), n);
-      sfaces += n;
+      svertices += n.svertices;
+      shalfedges += n.shalfedges;
+      sfaces += n.sfaces;
     }
     return svertices == S_.number_of_svertices() && shalfedges == S_.number_of_shalfedges() &&
            sfaces == S_.number_of_sfaces();
@@ -406,10 +419,38 @@ class Structure_check {
     return valid;
   }
 
-  // The direction of an svertex is that of its edge: from its vertex towards its twin's.
-  static bool points_at_twin_vertex(SVertex_const_handle s) {
+  // The direction of an svertex is that of its edge: from its vertex towards its twin's. The
+  // difference of the two points is formed in the scratch integers, with the weight sign apart.
+  bool points_at_twin_vertex(SVertex_const_handle s) {
     const Vertex_const_handle far = s->twin->source;
-    return far != nullptr && same_direction(s->point.to_vector(), far->point - s->source->point);
+    if (far == nullptr) return false;
+    const Point_3& p = s->source->point;
+    const Point_3& q = far->point;
+    int weight_sign = s->point.hw().sign();
+    if (p.hw() == 1 && q.hw() == 1) {
+      for (int i = 0; i < 3; ++i) mpz_sub(edge_[i], q.homogeneous(i).mpz(), p.homogeneous(i).mpz());
+    } else {
+      for (int i = 0; i < 3; ++i) {
+        mpz_mul(edge_[i], q.homogeneous(i).mpz(), p.hw().mpz());
+        mpz_submul(edge_[i], p.homogeneous(i).mpz(), q.hw().mpz());
+      }
+      weight_sign *= p.hw().sign() * q.hw().sign();
+    }
+    const Mpz_ref d[3] = {s->point.hx().mpz(), s->point.hy().mpz(), s->point.hz().mpz()};
+    const Mpz_ref e[3] = {edge_[0], edge_[1], edge_[2]};
+    return positive_multiples(d, e, weight_sign);
+  }
+
+  // u and v are positive multiples of each other (their scales related by `weight_sign`), or both
+  // zero.
+  static bool positive_multiples(const Mpz_ref u[3], const Mpz_ref v[3], int weight_sign) {
+    int i = 0;
+    while (i < 3 && mpz_sgn(u[i]) == 0) ++i;
+    if (i == 3) return mpz_sgn(v[0]) == 0 && mpz_sgn(v[1]) == 0 && mpz_sgn(v[2]) == 0;
+    if (mpz_sgn(u[i]) * mpz_sgn(v[i]) * weight_sign <= 0) return false;
+    for (int j = 0; j < 3; ++j)
+      if (j != i && sign_of_difference_of_products(u[i], v[j], u[j], v[i]) != 0) return false;
+    return true;
   }
 
   // Around one edge, the facets met rotating one way at one end are the twins of those met
@@ -468,17 +509,30 @@ class Structure_check {
   bool cycle_lies_in(SHalfedge_const_handle e, Halffacet_const_handle f, const Plane_3& expected) {
     SHalfedge_const_handle w = e;
     do {
-      if (w->source == nullptr || w->source->source == nullptr) return false;
-      const Point_3& p = w->source->source->point;
-      if (!f->plane.has_on(p)) return false;
-      const Great_circle& c = w->circle;
-      const bool parallel =
-          p.hw().sign() > 0
-              ? sphere_signs::same_ray(c.a(), c.b(), c.c(), expected.a(), expected.b(), expected.c())
-              : Plane_3(p, c.orthogonal_direction()) == expected;
-      if (!parallel) return false;
-      w = w->next;
-      if (w == nullptr || !count_.step()) return false;
+      // The next few shalfedges are looked up first and their svertices requested from memory,
+      // so that the cycle's scattered items arrive together rather than one after the other.
+      constexpr int batch = 8;
+      SHalfedge_const_handle ahead[batch];
+      int n = 0;
+      for (SHalfedge_const_handle x = w; n < batch && x != nullptr && (n == 0 || x != e);
+           x = x->next) {
+        ahead[n++] = x;
+        __builtin_prefetch(x->source);
+      }
+      for (int i = 0; i < n; ++i) {
+        w = ahead[i];
+        if (w->source == nullptr || w->source->source == nullptr) return false;
+        const Point_3& p = w->source->source->point;
+        if (!f->plane.has_on(p)) return false;
+        const Great_circle& c = w->circle;
+        const bool parallel =
+            p.hw().sign() > 0
+                ? sphere_signs::same_ray(c.a(), c.b(), c.c(), expected.a(), expected.b(), expected.c())
+                : Plane_3(p, c.orthogonal_direction()) == expected;
+        if (!parallel) return false;
+        w = w->next;
+        if (w == nullptr || !count_.step()) return false;
+      }
     } while (w != e);
     return true;
   }
@@ -537,11 +591,26 @@ class Structure_check {
     return true;
   }
 
+  // Integers reused by every direction test of the edge phase.
+  struct Scratch {
+    mpz_t z[3];
+    Scratch() {
+      for (mpz_t& x : z) mpz_init(x);
+    }
+    ~Scratch() {
+      for (mpz_t& x : z) mpz_clear(x);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    mpz_ptr operator[](int i) { return z[i]; }
+  };
+
   const SNC_structure& S_;
   bool verbose_;
   int level_;
   std::ostream& out_;
   Step_counter count_;
+  Scratch edge_;
 };
 
 }  // namespace

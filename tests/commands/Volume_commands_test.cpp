@@ -12,7 +12,10 @@
 
 namespace {
 
-std::string example(const std::string& name) { return std::string(POLYSTACK_SOURCE_DIR) + "/examples/" + name; }
+std::string example(const std::string& name) {
+  std::string path(POLYSTACK_SOURCE_DIR);  // appended in place: GCC warns about the temporaries of +
+  return path.append("/examples/").append(name);
+}
 
 TEST(Volume_command, PrintsTheExactVolumeOfTheTop) {
   struct Case {

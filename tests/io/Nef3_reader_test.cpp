@@ -14,7 +14,8 @@ namespace {
 using namespace nef3_test;
 
 std::string fixture(const std::string& name) {
-  return file_text(std::string(POLYSTACK_FIXTURE_DIR) + "/" + name + ".nef3");
+  std::string path(POLYSTACK_FIXTURE_DIR);  // appended in place: GCC warns about the temporaries of +
+  return file_text(path.append("/").append(name).append(".nef3"));
 }
 
 // `text` with the first `from` replaced by `to`; the test fails when `from` is missing.

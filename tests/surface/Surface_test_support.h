@@ -52,7 +52,8 @@ inline bool build(Polyhedron_3& P, std::size_t n, const Facets& facets, bool ver
 }
 
 inline std::string fixture_path(const std::string& name) {
-  return std::string(POLYSTACK_FIXTURE_DIR) + "/" + name;
+  std::string path(POLYSTACK_FIXTURE_DIR);  // appended in place: GCC warns about the temporaries of +
+  return path.append("/").append(name);
 }
 
 inline std::string read_fixture(const std::string& name) {

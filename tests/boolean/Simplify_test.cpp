@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "Boolean_fixtures.h"
 #include "boolean/Simplify.h"
 #include "boolean/Simplify_vertices.h"
+#include "construction/Build_volumes.h"
 #include "snc/SNC_const_decorator.h"
 
 namespace VORM {
@@ -193,6 +197,55 @@ TEST(Simplify, MergedFacetKeepsItsOuterCycleFirst) {
   }
   Halffacet_handle first = p.snc().halffacets_begin();
   EXPECT_EQ(first->twin, first->next_link) << "the surviving sides are the two sides of one pair";
+}
+
+// After simplify, each volume lists one entry per shell of its own (a shell being what
+// traverse_shell reaches), the shell's first sface in list order, shells in the order of those
+// sfaces: what saveoff walks, so the order is part of the output.
+TEST(Simplify, ShellEntriesAreTheFirstSfaceOfEachShellInListOrder) {
+  struct Shell_collector {
+    std::vector<SFace_handle>* sfaces;
+    void visit(SFace_handle f) { sfaces->push_back(f); }
+    void visit(Halffacet_handle) {}
+    void visit(Vertex_handle) {}
+    void visit(SVertex_handle) {}
+  };
+  const Surface cavity = test_support::joined(cube(0, 6), test_support::box_surface({2, 2, 2}, {4, 4, 4}, true));
+  const struct {
+    const char* what;
+    std::function<Nef_polyhedron_3()> make;
+  } cases[] = {
+      {"cube with a cavity (nothing to remove)", [&] { return solid(cavity); }},
+      {"two cubes apart", [] { return solid(test_support::joined(cube(0, 2), cube(4, 6))); }},
+      {"cube of triangles beside a cube with a cavity (facets merge)",
+       [&] { return solid(test_support::joined(triangulated(cube(10, 12)), cavity)); }},
+      {"cube with a hanging triangle and an edge ending in the outer volume", [] { return cube_with_attached_parts(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Nef_polyhedron_3 p = c.make();
+    SNC_structure& S = p.snc();
+    simplify(S);
+    std::map<Volume_const_handle, std::vector<SFace_handle>> expected;
+    std::set<SFace_handle> reached;
+    std::size_t shells = 0;
+    for (SFace_handle f : S.sfaces()) {
+      if (reached.count(f) != 0) continue;
+      std::vector<SFace_handle> shell;
+      Shell_collector collect{&shell};
+      traverse_shell(f, collect);
+      reached.insert(shell.begin(), shell.end());
+      expected[f->volume].push_back(f);
+      ++shells;
+    }
+    EXPECT_GT(shells, 1u);
+    for (Volume_handle v : S.volumes()) {
+      std::vector<SFace_handle> entries;
+      for (const Object_handle& o : v->shell_entries) entries.push_back(N::as_sface(o));
+      EXPECT_EQ(entries, expected[v]);
+    }
+    expect_valid(S);
+  }
 }
 
 TEST(SimplifyVertices, MergingJoinsTheTwoEdgesThroughAVertex) {

@@ -20,11 +20,18 @@
 namespace VORM {
 namespace offio_test {
 
+// Built by appending: GCC 12 at -O1 warns (falsely) about the temporaries of a chain of +.
 inline std::string example_path(const std::string& name) {
-  return std::string(POLYSTACK_SOURCE_DIR) + "/examples/" + name;
+  std::string path(POLYSTACK_SOURCE_DIR);
+  path += "/examples/";
+  path += name;
+  return path;
 }
 inline std::string fixture_path(const std::string& name) {
-  return std::string(POLYSTACK_FIXTURE_DIR) + "/" + name;
+  std::string path(POLYSTACK_FIXTURE_DIR);
+  path += '/';
+  path += name;
+  return path;
 }
 
 // Reads OFF text into the empty surface P; false when the reader refuses it.

@@ -170,10 +170,8 @@ struct Fan_ends {
   Identity_map<const Surface_vertex*> surface_vertex;
   std::vector<std::pair<SVertex_handle, const Surface_vertex*>> ends;
 
-  void record(const Surface_vertex& pv, Vertex_handle nv, SVertex_handle sv, const Halfedge* pe) {
-    surface_vertex.set(nv, &pv);
-    ends.emplace_back(sv, pe->opposite->vertex);
-  }
+  void record(const Surface_vertex& pv, Vertex_handle nv) { surface_vertex.set(nv, &pv); }
+  void record(SVertex_handle sv, const Halfedge* pe) { ends.emplace_back(sv, pe->opposite->vertex); }
   bool edges_follow_surface() const {
     for (const auto& [sv, other] : ends) {
       if (sv->twin == nullptr || sv->twin->twin != sv) return false;
@@ -193,7 +191,10 @@ void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table&
 
   const Halfedge* pe = stored;
   SVertex_handle sv0 = snc.new_svertex(nv, edge_direction(p, pe->opposite->vertex->point), true);
-  if (fan_ends != nullptr) fan_ends->record(pv, nv, sv0, pe);
+  if (fan_ends != nullptr) {
+    fan_ends->record(pv, nv);
+    fan_ends->record(sv0, pe);
+  }
   SVertex_handle sv_prev = sv0;
   const Halfedge* pe_prev = pe;
   pe = pe->next->opposite;
@@ -207,7 +208,7 @@ void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table&
   };
   while (pe != stored) {
     SVertex_handle sv = snc.new_svertex(nv, edge_direction(p, pe->opposite->vertex->point), true);
-    if (fan_ends != nullptr) fan_ends->record(pv, nv, sv, pe);
+    if (fan_ends != nullptr) fan_ends->record(sv, pe);
     if (pe_prev->face->plane.is_degenerate()) report_wrong_cycle(stored, err);
     add_edge(sv);
     sv_prev = sv;

@@ -411,6 +411,9 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
       return false;
     }
   }
+  // Nothing later reads the surface: its items go before the facets, volumes and locator are
+  // built (the complex shares the kernel values it took from it).
+  P.clear();
   progress::stage("construction: facet cycles");
   link_facet_cycles(S);
   progress::stage("construction: facets");

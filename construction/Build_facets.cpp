@@ -13,6 +13,7 @@
 #include "construction/Facet_sweep.h"
 #include "construction/Synthesis.h"
 #include "kernel/Direction_3.h"
+#include "kernel/Exact_sign.h"
 #include "kernel/Point_3.h"
 #include "kernel/Small_integer.h"
 #include "kernel/Vector_3.h"
@@ -210,14 +211,24 @@ class Plane_builder {
 // convex wedge of the facet or through the one reflex wedge that opens towards the smaller side.
 // An outer boundary only turns convexly there; a hole has the reflex pass, and its other passes
 // (between the touching holes) turn convexly, so every pass is looked at.
+//
+// The turn at v from p1 to p2 is read as orientation(p1, v, p2, p1 + n) for the plane's normal n.
+// With p1 = (x, w) and p1 + n = (x + w·n, w), that determinant is w times the one with the last
+// row (n, 0), and w > 0: the direction row gives the same sign without building a point.
 bool is_outer_at_smallest_vertex(SHalfedge_const_handle m, const Plane_3& h) {
+  const Gmpz zero;
   const Vertex_handle v = corner_of(m);
-  const Vector_3 normal = h.orthogonal_vector();
+  const Point_3& q = v->point;
   SHalfedge_const_handle x = m;
   do {
     if (corner_of(x) == v) {
       const Point_3& p1 = vertex_of(x)->point;
-      if (orientation(p1, v->point, corner_of(x->next)->point, p1 + normal) <= 0) return false;
+      const Point_3& p2 = corner_of(x->next)->point;
+      const Mpz_ref rows[16] = {p1.hx().mpz(), p1.hy().mpz(), p1.hz().mpz(), p1.hw().mpz(),
+                                p2.hx().mpz(), p2.hy().mpz(), p2.hz().mpz(), p2.hw().mpz(),
+                                q.hx().mpz(),  q.hy().mpz(),  q.hz().mpz(),  q.hw().mpz(),
+                                h.a().mpz(),   h.b().mpz(),   h.c().mpz(),   zero.mpz()};
+      if (sign_of_det4(rows) <= 0) return false;
     }
     x = x->next;
   } while (x != m && x != nullptr);
@@ -304,22 +315,25 @@ void build_facets(SNC_structure& snc) {
     if (y.big == no_big) return compare(big_planes[x.big].coefficient(i), long(y.small[i]));
     return compare(big_planes[x.big].coefficient(i), big_planes[y.big].coefficient(i));
   };
-  auto plane_less = [&](const Plane_entry& x, const Plane_entry& y) {
-    if (x.big == no_big && y.big == no_big) return x.small < y.small;
+  auto plane_compare = [&](const Plane_entry& x, const Plane_entry& y) {
+    if (x.big == no_big && y.big == no_big) {
+      for (int i = 0; i < 4; ++i)
+        if (x.small[i] != y.small[i]) return x.small[i] < y.small[i] ? -1 : 1;
+      return 0;
+    }
     for (int i = 0; i < 4; ++i)
-      if (const int c = coefficient_compare(x, y, i); c != 0) return c < 0;
-    return false;
+      if (const int c = coefficient_compare(x, y, i); c != 0) return c;
+    return 0;
   };
   // Planes tie only within a group; the position keeps a group's items in the order met.
   std::sort(entries.begin(), entries.end(), [&](const Plane_entry& x, const Plane_entry& y) {
-    if (plane_less(x, y)) return true;
-    if (plane_less(y, x)) return false;
+    if (const int c = plane_compare(x, y); c != 0) return c < 0;
     return x.position < y.position;
   });
   Plane_entries group;
   for (std::size_t i = 0; i < entries.size();) {
     std::size_t j = i + 1;
-    while (j < entries.size() && !plane_less(entries[i], entries[j])) ++j;
+    while (j < entries.size() && plane_compare(entries[i], entries[j]) == 0) ++j;
     group.edges.clear();
     group.loops.clear();
     for (std::size_t k = i; k < j; ++k) {

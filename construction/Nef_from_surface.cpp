@@ -138,16 +138,20 @@ void report_wrong_cycle(const Halfedge* stored, std::ostream& err) {
   } while (h != stored);
 }
 
-// The shalfedge pair from a to b on the facet's inner circle (twin on the outer one), both
-// marked; an svertex without an outgoing shalfedge gets the half leaving it.
+// The shalfedge pair from a to b on the facet's inner circle in the inner sface (twin on the
+// outer one, in the outer sface), both marked; an svertex without an outgoing shalfedge gets the
+// half leaving it.
 SHalfedge_handle new_fan_edge(SNC_structure& snc, Vertex_handle v, SVertex_handle a,
-                              SVertex_handle b, const Facet_circles& c) {
+                              SVertex_handle b, const Facet_circles& c, SFace_handle inner,
+                              SFace_handle outer) {
   SHalfedge_handle e = snc.new_shalfedge_pair(v);
   SHalfedge_handle t = e->twin;
   e->source = a;
   t->source = b;
   e->circle = c.inner;
   t->circle = c.outer;
+  e->sface = inner;
+  t->sface = outer;
   e->mark = t->mark = true;
   if (a->out_sedge == nullptr) a->out_sedge = e;
   if (b->out_sedge == nullptr) b->out_sedge = t;
@@ -182,12 +186,16 @@ struct Fan_ends {
   }
 };
 
+// diagnostics: where a fan step across a degenerate facet is reported; null for a checked
+// surface, which has none.
 void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table& circles,
-               std::ostream& err, Fan_ends* fan_ends) {
+               std::ostream* diagnostics, Fan_ends* fan_ends) {
   const Halfedge* stored = pv.halfedge;
   if (stored == nullptr) return;  // on no facet: nothing of the solid's boundary
   const Point_3& p = pv.point;
   Vertex_handle nv = snc.new_vertex(p, true);
+  SFace_handle fint = snc.new_sface(nv);
+  SFace_handle fext = snc.new_sface(nv);
 
   const Halfedge* pe = stored;
   SVertex_handle sv0 = snc.new_svertex(nv, edge_direction(p, pe->opposite->vertex->point), true);
@@ -201,7 +209,7 @@ void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table&
   SHalfedge_handle first = nullptr;
   SHalfedge_handle last = nullptr;
   auto add_edge = [&](SVertex_handle to) {
-    SHalfedge_handle e = new_fan_edge(snc, nv, sv_prev, to, *circles.find(pe_prev->face));
+    SHalfedge_handle e = new_fan_edge(snc, nv, sv_prev, to, *circles.find(pe_prev->face), fint, fext);
     if (last != nullptr) link_fan(last, e);
     if (first == nullptr) first = e;
     last = e;
@@ -209,7 +217,8 @@ void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table&
   while (pe != stored) {
     SVertex_handle sv = snc.new_svertex(nv, edge_direction(p, pe->opposite->vertex->point), true);
     if (fan_ends != nullptr) fan_ends->record(sv, pe);
-    if (pe_prev->face->plane.is_degenerate()) report_wrong_cycle(stored, err);
+    if (diagnostics != nullptr && pe_prev->face->plane.is_degenerate())
+      report_wrong_cycle(stored, *diagnostics);
     add_edge(sv);
     sv_prev = sv;
     pe_prev = pe;
@@ -218,12 +227,6 @@ void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table&
   add_edge(sv0);  // closes the fan
   link_fan(last, first);
 
-  SFace_handle fint = snc.new_sface(nv);
-  SFace_handle fext = snc.new_sface(nv);
-  for (SHalfedge_handle e : SNC_navigation::sface_cycle(last)) {
-    e->sface = fint;
-    e->twin->sface = fext;
-  }
   snc.store_sm_boundary_entry(last, fint);
   snc.store_sm_boundary_entry(last->twin, fext);
   fint->mark = true;
@@ -278,19 +281,20 @@ std::size_t compute_facet_planes(Polyhedron_3& P, std::ostream& err) {
 
 namespace {
 
-void build_fans(SNC_structure& snc, const Polyhedron_3& P, std::ostream& err, Fan_ends* fan_ends) {
+void build_fans(SNC_structure& snc, const Polyhedron_3& P, std::ostream* diagnostics,
+                Fan_ends* fan_ends) {
   const Circle_table circles = facet_circles(P);
   if (fan_ends != nullptr) {
     fan_ends->surface_vertex.reserve(P.size_of_vertices());
     fan_ends->ends.reserve(P.size_of_halfedges());
   }
-  for (const Surface_vertex* pv : P.vertices()) build_fan(snc, *pv, circles, err, fan_ends);
+  for (const Surface_vertex* pv : P.vertices()) build_fan(snc, *pv, circles, diagnostics, fan_ends);
 }
 
 }  // namespace
 
 void build_surface_sphere_maps(SNC_structure& snc, const Polyhedron_3& P, std::ostream& err) {
-  build_fans(snc, P, err, nullptr);
+  build_fans(snc, P, &err, nullptr);
 }
 
 Surface_check check_surface(const Polyhedron_3& P) {
@@ -402,7 +406,7 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
     // surface joins, which edges overlapping along a line would break.
     Fan_ends fan_ends;
     progress::stage("construction: sphere maps");
-    build_fans(S, P, err, &fan_ends);
+    build_fans(S, P, nullptr, &fan_ends);  // checked: no degenerate facet to report
     progress::stage("construction: edges");
     pair_svertices(S);
     if (!fan_ends.edges_follow_surface()) {

@@ -39,8 +39,12 @@ int plane_sign(const Gmpz& a, const Gmpz& b, const Gmpz& c) {
 
 class Plane_builder {
  public:
-  Plane_builder(SNC_structure& snc, const Plane_3& h, const Plane_entries& entries)
-      : snc_(snc), h_(h), entries_(entries) {}
+  // minimal: scratch storage, reused from plane to plane.
+  Plane_builder(SNC_structure& snc, const Plane_3& h, const Plane_entries& entries,
+                std::vector<SHalfedge_handle>& minimal)
+      : snc_(snc), h_(h), entries_(entries), minimal_(minimal) {
+    minimal_.clear();
+  }
 
   void run() {
     number_cycles();
@@ -199,7 +203,7 @@ class Plane_builder {
   const Plane_3& h_;
   const Plane_entries& entries_;
   Identity_map<int> cycle_;
-  std::vector<SHalfedge_handle> minimal_;
+  std::vector<SHalfedge_handle>& minimal_;
   std::vector<int> stamp_;  // per cycle: the last enclosing_facet call that met it
   int calls_ = 0;
 };
@@ -236,7 +240,8 @@ bool is_outer_at_smallest_vertex(SHalfedge_const_handle m, const Plane_3& h) {
 }
 
 void build_facets_in_plane(SNC_structure& snc, const Plane_3& plane, const Plane_entries& entries) {
-  Plane_builder(snc, plane, entries).run();
+  std::vector<SHalfedge_handle> minimal;
+  Plane_builder(snc, plane, entries, minimal).run();
 }
 
 namespace {
@@ -330,10 +335,18 @@ void build_facets(SNC_structure& snc) {
     if (const int c = plane_compare(x, y); c != 0) return c < 0;
     return x.position < y.position;
   });
+  // The groups' bounds first: a group gives one halffacet pair in the common case, each side with
+  // one cycle entry, so the facet entry map is sized once instead of growing step by step.
+  std::vector<std::uint32_t> bounds;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (i == 0 || plane_compare(entries[i - 1], entries[i]) != 0)
+      bounds.push_back(static_cast<std::uint32_t>(i));
+  bounds.push_back(static_cast<std::uint32_t>(entries.size()));
+  snc.facet_entry_map().reserve(snc.facet_entry_map().size() + 2 * (bounds.size() - 1));
   Plane_entries group;
-  for (std::size_t i = 0; i < entries.size();) {
-    std::size_t j = i + 1;
-    while (j < entries.size() && plane_compare(entries[i], entries[j]) == 0) ++j;
+  std::vector<SHalfedge_handle> minimal;
+  for (std::size_t b = 0; b + 1 < bounds.size(); ++b) {
+    const std::size_t i = bounds[b], j = bounds[b + 1];
     group.edges.clear();
     group.loops.clear();
     for (std::size_t k = i; k < j; ++k) {
@@ -347,8 +360,7 @@ void build_facets(SNC_structure& snc) {
                               ? big_planes[first.big]
                               : Plane_3(Gmpz(long(first.small[0])), Gmpz(long(first.small[1])),
                                         Gmpz(long(first.small[2])), Gmpz(long(first.small[3])));
-    build_facets_in_plane(snc, plane, group);
-    i = j;
+    Plane_builder(snc, plane, group, minimal).run();
   }
 }
 

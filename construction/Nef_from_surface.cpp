@@ -284,6 +284,8 @@ namespace {
 void build_fans(SNC_structure& snc, const Polyhedron_3& P, std::ostream* diagnostics,
                 Fan_ends* fan_ends) {
   const Circle_table circles = facet_circles(P);
+  // Two sface entries per vertex: the map is sized once.
+  snc.sm_entry_map().reserve(snc.sm_entry_map().size() + 2 * P.size_of_vertices());
   if (fan_ends != nullptr) {
     fan_ends->surface_vertex.reserve(P.size_of_vertices());
     fan_ends->ends.reserve(P.size_of_halfedges());

@@ -357,7 +357,7 @@ Surface_check check_surface(const Polyhedron_3& P) {
   // planes mean that they lie on the same side of it, covering the surface twice there. The fans
   // of such a surface overlap on the sphere, which no later stage would notice.
   for (const Halfedge* h : P.halfedges()) {
-    if (h->face->plane == h->opposite->face->plane.opposite()) {
+    if (opposite_oriented(h->face->plane, h->opposite->face->plane)) {
       c.defect = Surface_check::self_intersecting;
       return c;
     }

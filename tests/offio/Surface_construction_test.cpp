@@ -186,6 +186,8 @@ TEST(Nef_from_surface, SimplifiedComplexGetsAFreshLocator) {
   Nef_polyhedron_3 N;
   Surface_check check;
   ASSERT_TRUE(make_nef_from_surface(P, N, check, std::cerr));
+  // The surface was released once its edges were in the complex.
+  EXPECT_TRUE(P.empty());
   // The centre of the cube lies in the solid; the centre of a face on one of the six facets that
   // survived simplification.
   Volume_handle c = nullptr;
@@ -239,6 +241,7 @@ TEST(Nef_from_surface, CollinearFacetIsReportedWhereAFanCrossesIt) {
     SCOPED_TRACE(c.file);
     Polyhedron_3 P;
     ASSERT_TRUE(read_surface_file(fixture_path(c.file), P));
+    const std::size_t facets = P.size_of_facets();
     std::ostringstream err;
     set_annotated_mode(err);
     Nef_polyhedron_3 N;
@@ -250,6 +253,8 @@ TEST(Nef_from_surface, CollinearFacetIsReportedWhereAFanCrossesIt) {
     EXPECT_EQ(check.describe(), "facet " + std::to_string(c.facet) +
                                     " is degenerate: its corners are collinear (1 such facet).");
     EXPECT_EQ(N.number_of_vertices(), 0u);
+    // Refused before its edges were paired: the surface is left as it was.
+    EXPECT_EQ(P.size_of_facets(), facets);
   }
 }
 

@@ -54,6 +54,9 @@ struct Newell_scratch {
     mpz_add(s, c.mpz(), e.mpz());
     mpz_addmul(acc, d, s);
   }
+
+  // (nx, ny, nz): the Newell sum of a facet whose corners all have weight 1.
+  void sum_weights_one(const Polyhedron_3::Facet& f);
 };
 
 bool all_weights_one(const Facet& f) {
@@ -76,21 +79,25 @@ Vector_3 newell_term(const Point_3& p, const Point_3& q) {
   return Vector_3((py - qy) * (pz + qz), (pz - qz) * (px + qx), (px - qx) * (py + qy), w * w);
 }
 
+void Newell_scratch::sum_weights_one(const Facet& f) {
+  mpz_set_ui(nx, 0);
+  mpz_set_ui(ny, 0);
+  mpz_set_ui(nz, 0);
+  const Halfedge* h = f.halfedge;
+  do {
+    const Point_3& p = h->vertex->point;
+    const Point_3& q = h->next->vertex->point;
+    add_term(nx, p.hy(), q.hy(), p.hz(), q.hz());
+    add_term(ny, p.hz(), q.hz(), p.hx(), q.hx());
+    add_term(nz, p.hx(), q.hx(), p.hy(), q.hy());
+    h = h->next;
+  } while (h != f.halfedge);
+}
+
 Vector_3 newell_normal(const Facet& f, Newell_scratch& scratch) {
   const Halfedge* start = f.halfedge;
   if (all_weights_one(f)) {
-    mpz_set_ui(scratch.nx, 0);
-    mpz_set_ui(scratch.ny, 0);
-    mpz_set_ui(scratch.nz, 0);
-    const Halfedge* h = start;
-    do {
-      const Point_3& p = h->vertex->point;
-      const Point_3& q = h->next->vertex->point;
-      scratch.add_term(scratch.nx, p.hy(), q.hy(), p.hz(), q.hz());
-      scratch.add_term(scratch.ny, p.hz(), q.hz(), p.hx(), q.hx());
-      scratch.add_term(scratch.nz, p.hx(), q.hx(), p.hy(), q.hy());
-      h = h->next;
-    } while (h != start);
+    scratch.sum_weights_one(f);
     return Vector_3(Gmpz(scratch.nx), Gmpz(scratch.ny), Gmpz(scratch.nz));
   }
   Vector_3 n(Gmpz(0), Gmpz(0), Gmpz(0));
@@ -269,12 +276,28 @@ std::size_t compute_facet_planes(Polyhedron_3& P, std::ostream& err) {
   Newell_scratch scratch;
   std::size_t degenerate = 0;
   for (Facet* f : P.facets()) {
+    const Point_3& p = f->halfedge->vertex->point;
+    if (all_weights_one(*f)) {
+      // Plane_3(p, n) with p's weight 1, summed in the scratch integers: only the four
+      // coefficients are made.
+      scratch.sum_weights_one(*f);
+      if (mpz_sgn(scratch.nx) == 0 && mpz_sgn(scratch.ny) == 0 && mpz_sgn(scratch.nz) == 0) {
+        err << "Error !!!!!!!!!!!!!!!!!!!!!!!" << std::endl;
+        ++degenerate;
+      }
+      mpz_mul(scratch.d, scratch.nx, p.hx().mpz());
+      mpz_addmul(scratch.d, scratch.ny, p.hy().mpz());
+      mpz_addmul(scratch.d, scratch.nz, p.hz().mpz());
+      mpz_neg(scratch.d, scratch.d);
+      f->plane = Plane_3(Gmpz(scratch.nx), Gmpz(scratch.ny), Gmpz(scratch.nz), Gmpz(scratch.d));
+      continue;
+    }
     const Vector_3 n = newell_normal(*f, scratch);
     if (n.is_zero()) {
       err << "Error !!!!!!!!!!!!!!!!!!!!!!!" << std::endl;
       ++degenerate;
     }
-    f->plane = Plane_3(f->halfedge->vertex->point, Direction_3(n));
+    f->plane = Plane_3(p, Direction_3(n));
   }
   return degenerate;
 }

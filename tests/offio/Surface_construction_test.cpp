@@ -292,19 +292,22 @@ TEST(Nef_from_surface, SurfacesThatBoundNoSolidAreRefused) {
   };
   for (const Defect_case& c : cases) {
     SCOPED_TRACE(c.file);
+    auto load = [&c](Polyhedron_3& P) {
+      if (c.defect == Surface_check::non_planar_facet) {
+        // The reader splits such a facet; built directly, the construction meets it.
+        test_support::Surface box = test_support::box_surface({0, 0, 0}, {1, 1, 1});
+        box.points[7] = {1, 1, 2};
+        std::vector<Point_3> points;
+        for (const auto& p : box.points) points.emplace_back(Gmpz(p[0]), Gmpz(p[1]), Gmpz(p[2]));
+        std::vector<std::vector<std::size_t>> facets;
+        for (const auto& f : box.facets) facets.emplace_back(f.begin(), f.end());
+        build_surface(P, points, facets);
+      } else {
+        ASSERT_TRUE(read_surface_file(fixture_path(c.file), P));
+      }
+    };
     Polyhedron_3 P;
-    if (c.defect == Surface_check::non_planar_facet) {
-      // The reader splits such a facet; built directly, the construction meets it.
-      test_support::Surface box = test_support::box_surface({0, 0, 0}, {1, 1, 1});
-      box.points[7] = {1, 1, 2};
-      std::vector<Point_3> points;
-      for (const auto& p : box.points) points.emplace_back(Gmpz(p[0]), Gmpz(p[1]), Gmpz(p[2]));
-      std::vector<std::vector<std::size_t>> facets;
-      for (const auto& f : box.facets) facets.emplace_back(f.begin(), f.end());
-      build_surface(P, points, facets);
-    } else {
-      ASSERT_TRUE(read_surface_file(fixture_path(c.file), P));
-    }
+    load(P);
     std::ostringstream err;
     Nef_polyhedron_3 N;
     Surface_check check;
@@ -315,8 +318,12 @@ TEST(Nef_from_surface, SurfacesThatBoundNoSolidAreRefused) {
     EXPECT_EQ(check.second, c.second);
     EXPECT_EQ(check.count, c.count);
     EXPECT_EQ(check.describe(), c.text);
-    // The constructor gives the empty polyhedron for the same surface.
-    const Nef_polyhedron_3 E(P);
+    // The constructor gives the empty polyhedron for the same surface (read anew: the
+    // construction empties a surface once its edges are paired).
+    Polyhedron_3 Q;
+    load(Q);
+    ASSERT_GT(Q.size_of_facets(), 0u);
+    const Nef_polyhedron_3 E(Q);
     EXPECT_EQ(E.number_of_vertices(), 0u);
     ASSERT_EQ(E.number_of_volumes(), 1u);
     EXPECT_FALSE(E.snc().volumes_begin()->mark);

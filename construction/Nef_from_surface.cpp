@@ -3,6 +3,9 @@
 #include <gmp.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "construction/Synthesis.h"
 #include "kernel/Gmpz.h"
 #include "kernel/Point_3.h"
+#include "kernel/Small_integer.h"
 #include "kernel/Vector_3.h"
 #include "point_location/SNC_point_locator.h"
 #include "snc/Identity_map.h"
@@ -322,6 +326,53 @@ void build_surface_sphere_maps(SNC_structure& snc, const Polyhedron_3& P, std::o
   build_fans(snc, P, &err, nullptr);
 }
 
+namespace {
+
+// The first two vertices (by index) at one point in lexicographic order of the points, ties in
+// index order. Points with weight 1 and machine-integer coordinates are sorted by those integers,
+// which order them as compare_lexicographically does; any other point sends all to the exact sort.
+std::optional<std::pair<std::size_t, std::size_t>> first_coincident_pair(const Polyhedron_3& P) {
+  struct Small_point {
+    std::array<std::int64_t, 3> x;
+    std::size_t index;
+  };
+  std::vector<Small_point> small;
+  small.reserve(P.size_of_vertices());
+  bool all_small = true;
+  for (const Surface_vertex* v : P.vertices()) {
+    Small_point s{{}, small.size()};
+    std::int64_t w = 0;
+    if (!small_value(v->point.hw(), w) || w != 1 || !small_value(v->point.hx(), s.x[0]) ||
+        !small_value(v->point.hy(), s.x[1]) || !small_value(v->point.hz(), s.x[2])) {
+      all_small = false;
+      break;
+    }
+    small.push_back(s);
+  }
+  if (all_small) {
+    std::sort(small.begin(), small.end(), [](const Small_point& a, const Small_point& b) {
+      return a.x != b.x ? a.x < b.x : a.index < b.index;
+    });
+    for (std::size_t i = 1; i < small.size(); ++i)
+      if (small[i - 1].x == small[i].x) return std::make_pair(small[i - 1].index, small[i].index);
+    return std::nullopt;
+  }
+  std::vector<std::pair<const Surface_vertex*, std::size_t>> order;
+  order.reserve(P.size_of_vertices());
+  std::size_t index = 0;
+  for (const Surface_vertex* v : P.vertices()) order.emplace_back(v, index++);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    const int s = compare_lexicographically(a.first->point, b.first->point);
+    return s != 0 ? s < 0 : a.second < b.second;
+  });
+  for (std::size_t i = 1; i < order.size(); ++i)
+    if (compare_lexicographically(order[i - 1].first->point, order[i].first->point) == 0)
+      return std::make_pair(order[i - 1].second, order[i].second);
+  return std::nullopt;
+}
+
+}  // namespace
+
 Surface_check check_surface(const Polyhedron_3& P) {
   Surface_check c;
   if (const std::size_t border = P.size_of_border_halfedges(); border > 0) {
@@ -359,21 +410,11 @@ Surface_check check_surface(const Polyhedron_3& P) {
     c.defect = Surface_check::non_planar_facet;
     return c;
   }
-  std::vector<std::pair<const Surface_vertex*, std::size_t>> order;
-  order.reserve(P.size_of_vertices());
-  index = 0;
-  for (const Surface_vertex* v : P.vertices()) order.emplace_back(v, index++);
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-    const int s = compare_lexicographically(a.first->point, b.first->point);
-    return s != 0 ? s < 0 : a.second < b.second;
-  });
-  for (std::size_t i = 1; i < order.size(); ++i) {
-    if (compare_lexicographically(order[i - 1].first->point, order[i].first->point) == 0) {
-      c.defect = Surface_check::coincident_vertices;
-      c.first = order[i - 1].second;
-      c.second = order[i].second;
-      return c;
-    }
+  if (const auto pair = first_coincident_pair(P)) {
+    c.defect = Surface_check::coincident_vertices;
+    c.first = pair->first;
+    c.second = pair->second;
+    return c;
   }
   // Two facets folded onto each other along their common edge: with every edge traversed once each
   // way, facets that continue flat across an edge have the same oriented plane, and opposite

@@ -331,6 +331,33 @@ TEST(Nef_from_surface, SurfacesThatBoundNoSolidAreRefused) {
   }
 }
 
+// Coincident corners are found by machine-integer keys when every corner has weight 1 and small
+// coordinates, else by exact comparison; both must name the same pair.
+TEST(Nef_from_surface, CoincidentCornersBeyondMachineKeysAreFound) {
+  const std::string facets =
+      "3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n3 4 6 5\n3 4 5 7\n3 4 7 6\n3 5 6 7\n";
+  const std::string big = "18446744073709551616", twice = "36893488147419103232";  // 2^64, 2^65
+  const std::string cases[] = {
+      // The apex of the lower tetrahedron, and the same point with weight 2 for the upper one.
+      "4OFF 8 8 0  0 0 0 1  1 0 0 1  0 1 0 1  0 0 1 1  0 0 2 2  1 0 1 1  0 1 1 1  0 0 2 1\n" + facets,
+      // Coordinates beyond 64 bits.
+      "OFF 8 8 0  0 0 0  " + big + " 0 0  0 " + big + " 0  0 0 " + big + "  0 0 " + big + "  " +
+          big + " 0 " + big + "  0 " + big + " " + big + "  0 0 " + twice + "\n" + facets,
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    Polyhedron_3 P;
+    ASSERT_TRUE(read_surface_text(text, P));
+    Nef_polyhedron_3 N;
+    Surface_check check;
+    std::ostringstream err;
+    EXPECT_FALSE(make_nef_from_surface(P, N, check, err));
+    EXPECT_EQ(check.defect, Surface_check::coincident_vertices);
+    EXPECT_EQ(check.first, 3u);
+    EXPECT_EQ(check.second, 4u);
+  }
+}
+
 // The crossing test of the synthesised complex pairs the edges and facets of each leaf of the
 // locator's tree; it must agree with asking the locator edge by edge, on surfaces that cross
 // themselves and on ones that only touch or nest.

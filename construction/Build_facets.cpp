@@ -13,6 +13,7 @@
 #include "construction/Facet_sweep.h"
 #include "construction/Synthesis.h"
 #include "kernel/Direction_3.h"
+#include "kernel/Exact_sign.h"
 #include "kernel/Point_3.h"
 #include "kernel/Small_integer.h"
 #include "kernel/Vector_3.h"
@@ -38,8 +39,12 @@ int plane_sign(const Gmpz& a, const Gmpz& b, const Gmpz& c) {
 
 class Plane_builder {
  public:
-  Plane_builder(SNC_structure& snc, const Plane_3& h, const Plane_entries& entries)
-      : snc_(snc), h_(h), entries_(entries) {}
+  // minimal: scratch storage, reused from plane to plane.
+  Plane_builder(SNC_structure& snc, const Plane_3& h, const Plane_entries& entries,
+                std::vector<SHalfedge_handle>& minimal)
+      : snc_(snc), h_(h), entries_(entries), minimal_(minimal) {
+    minimal_.clear();
+  }
 
   void run() {
     number_cycles();
@@ -198,7 +203,7 @@ class Plane_builder {
   const Plane_3& h_;
   const Plane_entries& entries_;
   Identity_map<int> cycle_;
-  std::vector<SHalfedge_handle> minimal_;
+  std::vector<SHalfedge_handle>& minimal_;
   std::vector<int> stamp_;  // per cycle: the last enclosing_facet call that met it
   int calls_ = 0;
 };
@@ -210,14 +215,24 @@ class Plane_builder {
 // convex wedge of the facet or through the one reflex wedge that opens towards the smaller side.
 // An outer boundary only turns convexly there; a hole has the reflex pass, and its other passes
 // (between the touching holes) turn convexly, so every pass is looked at.
+//
+// The turn at v from p1 to p2 is read as orientation(p1, v, p2, p1 + n) for the plane's normal n.
+// With p1 = (x, w) and p1 + n = (x + w·n, w), that determinant is w times the one with the last
+// row (n, 0), and w > 0: the direction row gives the same sign without building a point.
 bool is_outer_at_smallest_vertex(SHalfedge_const_handle m, const Plane_3& h) {
+  const Gmpz zero;
   const Vertex_handle v = corner_of(m);
-  const Vector_3 normal = h.orthogonal_vector();
+  const Point_3& q = v->point;
   SHalfedge_const_handle x = m;
   do {
     if (corner_of(x) == v) {
       const Point_3& p1 = vertex_of(x)->point;
-      if (orientation(p1, v->point, corner_of(x->next)->point, p1 + normal) <= 0) return false;
+      const Point_3& p2 = corner_of(x->next)->point;
+      const Mpz_ref rows[16] = {p1.hx().mpz(), p1.hy().mpz(), p1.hz().mpz(), p1.hw().mpz(),
+                                p2.hx().mpz(), p2.hy().mpz(), p2.hz().mpz(), p2.hw().mpz(),
+                                q.hx().mpz(),  q.hy().mpz(),  q.hz().mpz(),  q.hw().mpz(),
+                                h.a().mpz(),   h.b().mpz(),   h.c().mpz(),   zero.mpz()};
+      if (sign_of_det4(rows) <= 0) return false;
     }
     x = x->next;
   } while (x != m && x != nullptr);
@@ -225,7 +240,8 @@ bool is_outer_at_smallest_vertex(SHalfedge_const_handle m, const Plane_3& h) {
 }
 
 void build_facets_in_plane(SNC_structure& snc, const Plane_3& plane, const Plane_entries& entries) {
-  Plane_builder(snc, plane, entries).run();
+  std::vector<SHalfedge_handle> minimal;
+  Plane_builder(snc, plane, entries, minimal).run();
 }
 
 namespace {
@@ -304,22 +320,33 @@ void build_facets(SNC_structure& snc) {
     if (y.big == no_big) return compare(big_planes[x.big].coefficient(i), long(y.small[i]));
     return compare(big_planes[x.big].coefficient(i), big_planes[y.big].coefficient(i));
   };
-  auto plane_less = [&](const Plane_entry& x, const Plane_entry& y) {
-    if (x.big == no_big && y.big == no_big) return x.small < y.small;
+  auto plane_compare = [&](const Plane_entry& x, const Plane_entry& y) {
+    if (x.big == no_big && y.big == no_big) {
+      for (int i = 0; i < 4; ++i)
+        if (x.small[i] != y.small[i]) return x.small[i] < y.small[i] ? -1 : 1;
+      return 0;
+    }
     for (int i = 0; i < 4; ++i)
-      if (const int c = coefficient_compare(x, y, i); c != 0) return c < 0;
-    return false;
+      if (const int c = coefficient_compare(x, y, i); c != 0) return c;
+    return 0;
   };
   // Planes tie only within a group; the position keeps a group's items in the order met.
   std::sort(entries.begin(), entries.end(), [&](const Plane_entry& x, const Plane_entry& y) {
-    if (plane_less(x, y)) return true;
-    if (plane_less(y, x)) return false;
+    if (const int c = plane_compare(x, y); c != 0) return c < 0;
     return x.position < y.position;
   });
+  // The groups' bounds first: a group gives one halffacet pair in the common case, each side with
+  // one cycle entry, so the facet entry map is sized once instead of growing step by step.
+  std::vector<std::uint32_t> bounds;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (i == 0 || plane_compare(entries[i - 1], entries[i]) != 0)
+      bounds.push_back(static_cast<std::uint32_t>(i));
+  bounds.push_back(static_cast<std::uint32_t>(entries.size()));
+  snc.facet_entry_map().reserve(snc.facet_entry_map().size() + 2 * (bounds.size() - 1));
   Plane_entries group;
-  for (std::size_t i = 0; i < entries.size();) {
-    std::size_t j = i + 1;
-    while (j < entries.size() && !plane_less(entries[i], entries[j])) ++j;
+  std::vector<SHalfedge_handle> minimal;
+  for (std::size_t b = 0; b + 1 < bounds.size(); ++b) {
+    const std::size_t i = bounds[b], j = bounds[b + 1];
     group.edges.clear();
     group.loops.clear();
     for (std::size_t k = i; k < j; ++k) {
@@ -333,8 +360,7 @@ void build_facets(SNC_structure& snc) {
                               ? big_planes[first.big]
                               : Plane_3(Gmpz(long(first.small[0])), Gmpz(long(first.small[1])),
                                         Gmpz(long(first.small[2])), Gmpz(long(first.small[3])));
-    build_facets_in_plane(snc, plane, group);
-    i = j;
+    Plane_builder(snc, plane, group, minimal).run();
   }
 }
 

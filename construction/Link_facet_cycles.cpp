@@ -7,10 +7,25 @@
 // the twin of one shalfedge and leaves it through the next.
 
 #include "construction/Synthesis.h"
+#include "kernel/Exact_sign.h"
 #include "snc/Identity_map.h"
 #include "snc/SNC_navigation.h"
 
 namespace VORM {
+namespace {
+
+// h is g with the other orientation: (h.a, h.b, h.c) a negative multiple of (g.a, g.b, g.c), as
+// g.opposite() == h would say, without building the opposite circle.
+bool is_opposite(const Great_circle& g, const Great_circle& h) {
+  if (g.a().sign() != -h.a().sign() || g.b().sign() != -h.b().sign() ||
+      g.c().sign() != -h.c().sign())
+    return false;
+  return sign_of_difference_of_products(g.a().mpz(), h.b().mpz(), g.b().mpz(), h.a().mpz()) == 0 &&
+         sign_of_difference_of_products(g.a().mpz(), h.c().mpz(), g.c().mpz(), h.a().mpz()) == 0 &&
+         sign_of_difference_of_products(g.b().mpz(), h.c().mpz(), g.c().mpz(), h.b().mpz()) == 0;
+}
+
+}  // namespace
 
 void link_facet_cycles(SNC_structure& snc) {
   using N = SNC_navigation;
@@ -23,10 +38,9 @@ void link_facet_cycles(SNC_structure& snc) {
     if (e->out_sedge == nullptr || et == nullptr || et->out_sedge == nullptr) continue;
 
     SHalfedge_handle s = e->out_sedge;
-    const Great_circle partner_circle = s->circle.opposite();
     SHalfedge_handle t = nullptr;
     for (SHalfedge_handle c : N::rotation(et->out_sedge)) {
-      if (c->circle == partner_circle && c->source->twin == s->source) {
+      if (is_opposite(s->circle, c->circle) && c->source->twin == s->source) {
         t = c;
         break;
       }

@@ -3,6 +3,9 @@
 #include <gmp.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "construction/Synthesis.h"
 #include "kernel/Gmpz.h"
 #include "kernel/Point_3.h"
+#include "kernel/Small_integer.h"
 #include "kernel/Vector_3.h"
 #include "point_location/SNC_point_locator.h"
 #include "snc/Identity_map.h"
@@ -54,6 +58,9 @@ struct Newell_scratch {
     mpz_add(s, c.mpz(), e.mpz());
     mpz_addmul(acc, d, s);
   }
+
+  // (nx, ny, nz): the Newell sum of a facet whose corners all have weight 1.
+  void sum_weights_one(const Polyhedron_3::Facet& f);
 };
 
 bool all_weights_one(const Facet& f) {
@@ -76,21 +83,25 @@ Vector_3 newell_term(const Point_3& p, const Point_3& q) {
   return Vector_3((py - qy) * (pz + qz), (pz - qz) * (px + qx), (px - qx) * (py + qy), w * w);
 }
 
+void Newell_scratch::sum_weights_one(const Facet& f) {
+  mpz_set_ui(nx, 0);
+  mpz_set_ui(ny, 0);
+  mpz_set_ui(nz, 0);
+  const Halfedge* h = f.halfedge;
+  do {
+    const Point_3& p = h->vertex->point;
+    const Point_3& q = h->next->vertex->point;
+    add_term(nx, p.hy(), q.hy(), p.hz(), q.hz());
+    add_term(ny, p.hz(), q.hz(), p.hx(), q.hx());
+    add_term(nz, p.hx(), q.hx(), p.hy(), q.hy());
+    h = h->next;
+  } while (h != f.halfedge);
+}
+
 Vector_3 newell_normal(const Facet& f, Newell_scratch& scratch) {
   const Halfedge* start = f.halfedge;
   if (all_weights_one(f)) {
-    mpz_set_ui(scratch.nx, 0);
-    mpz_set_ui(scratch.ny, 0);
-    mpz_set_ui(scratch.nz, 0);
-    const Halfedge* h = start;
-    do {
-      const Point_3& p = h->vertex->point;
-      const Point_3& q = h->next->vertex->point;
-      scratch.add_term(scratch.nx, p.hy(), q.hy(), p.hz(), q.hz());
-      scratch.add_term(scratch.ny, p.hz(), q.hz(), p.hx(), q.hx());
-      scratch.add_term(scratch.nz, p.hx(), q.hx(), p.hy(), q.hy());
-      h = h->next;
-    } while (h != start);
+    scratch.sum_weights_one(f);
     return Vector_3(Gmpz(scratch.nx), Gmpz(scratch.ny), Gmpz(scratch.nz));
   }
   Vector_3 n(Gmpz(0), Gmpz(0), Gmpz(0));
@@ -138,16 +149,20 @@ void report_wrong_cycle(const Halfedge* stored, std::ostream& err) {
   } while (h != stored);
 }
 
-// The shalfedge pair from a to b on the facet's inner circle (twin on the outer one), both
-// marked; an svertex without an outgoing shalfedge gets the half leaving it.
+// The shalfedge pair from a to b on the facet's inner circle in the inner sface (twin on the
+// outer one, in the outer sface), both marked; an svertex without an outgoing shalfedge gets the
+// half leaving it.
 SHalfedge_handle new_fan_edge(SNC_structure& snc, Vertex_handle v, SVertex_handle a,
-                              SVertex_handle b, const Facet_circles& c) {
+                              SVertex_handle b, const Facet_circles& c, SFace_handle inner,
+                              SFace_handle outer) {
   SHalfedge_handle e = snc.new_shalfedge_pair(v);
   SHalfedge_handle t = e->twin;
   e->source = a;
   t->source = b;
   e->circle = c.inner;
   t->circle = c.outer;
+  e->sface = inner;
+  t->sface = outer;
   e->mark = t->mark = true;
   if (a->out_sedge == nullptr) a->out_sedge = e;
   if (b->out_sedge == nullptr) b->out_sedge = t;
@@ -170,10 +185,8 @@ struct Fan_ends {
   Identity_map<const Surface_vertex*> surface_vertex;
   std::vector<std::pair<SVertex_handle, const Surface_vertex*>> ends;
 
-  void record(const Surface_vertex& pv, Vertex_handle nv, SVertex_handle sv, const Halfedge* pe) {
-    surface_vertex.set(nv, &pv);
-    ends.emplace_back(sv, pe->opposite->vertex);
-  }
+  void record(const Surface_vertex& pv, Vertex_handle nv) { surface_vertex.set(nv, &pv); }
+  void record(SVertex_handle sv, const Halfedge* pe) { ends.emplace_back(sv, pe->opposite->vertex); }
   bool edges_follow_surface() const {
     for (const auto& [sv, other] : ends) {
       if (sv->twin == nullptr || sv->twin->twin != sv) return false;
@@ -184,31 +197,39 @@ struct Fan_ends {
   }
 };
 
+// diagnostics: where a fan step across a degenerate facet is reported; null for a checked
+// surface, which has none.
 void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table& circles,
-               std::ostream& err, Fan_ends* fan_ends) {
+               std::ostream* diagnostics, Fan_ends* fan_ends) {
   const Halfedge* stored = pv.halfedge;
   if (stored == nullptr) return;  // on no facet: nothing of the solid's boundary
   const Point_3& p = pv.point;
   Vertex_handle nv = snc.new_vertex(p, true);
+  SFace_handle fint = snc.new_sface(nv);
+  SFace_handle fext = snc.new_sface(nv);
 
   const Halfedge* pe = stored;
   SVertex_handle sv0 = snc.new_svertex(nv, edge_direction(p, pe->opposite->vertex->point), true);
-  if (fan_ends != nullptr) fan_ends->record(pv, nv, sv0, pe);
+  if (fan_ends != nullptr) {
+    fan_ends->record(pv, nv);
+    fan_ends->record(sv0, pe);
+  }
   SVertex_handle sv_prev = sv0;
   const Halfedge* pe_prev = pe;
   pe = pe->next->opposite;
   SHalfedge_handle first = nullptr;
   SHalfedge_handle last = nullptr;
   auto add_edge = [&](SVertex_handle to) {
-    SHalfedge_handle e = new_fan_edge(snc, nv, sv_prev, to, *circles.find(pe_prev->face));
+    SHalfedge_handle e = new_fan_edge(snc, nv, sv_prev, to, *circles.find(pe_prev->face), fint, fext);
     if (last != nullptr) link_fan(last, e);
     if (first == nullptr) first = e;
     last = e;
   };
   while (pe != stored) {
     SVertex_handle sv = snc.new_svertex(nv, edge_direction(p, pe->opposite->vertex->point), true);
-    if (fan_ends != nullptr) fan_ends->record(pv, nv, sv, pe);
-    if (pe_prev->face->plane.is_degenerate()) report_wrong_cycle(stored, err);
+    if (fan_ends != nullptr) fan_ends->record(sv, pe);
+    if (diagnostics != nullptr && pe_prev->face->plane.is_degenerate())
+      report_wrong_cycle(stored, *diagnostics);
     add_edge(sv);
     sv_prev = sv;
     pe_prev = pe;
@@ -217,12 +238,6 @@ void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table&
   add_edge(sv0);  // closes the fan
   link_fan(last, first);
 
-  SFace_handle fint = snc.new_sface(nv);
-  SFace_handle fext = snc.new_sface(nv);
-  for (SHalfedge_handle e : SNC_navigation::sface_cycle(last)) {
-    e->sface = fint;
-    e->twin->sface = fext;
-  }
   snc.store_sm_boundary_entry(last, fint);
   snc.store_sm_boundary_entry(last->twin, fext);
   fint->mark = true;
@@ -265,32 +280,98 @@ std::size_t compute_facet_planes(Polyhedron_3& P, std::ostream& err) {
   Newell_scratch scratch;
   std::size_t degenerate = 0;
   for (Facet* f : P.facets()) {
+    const Point_3& p = f->halfedge->vertex->point;
+    if (all_weights_one(*f)) {
+      // Plane_3(p, n) with p's weight 1, summed in the scratch integers: only the four
+      // coefficients are made.
+      scratch.sum_weights_one(*f);
+      if (mpz_sgn(scratch.nx) == 0 && mpz_sgn(scratch.ny) == 0 && mpz_sgn(scratch.nz) == 0) {
+        err << "Error !!!!!!!!!!!!!!!!!!!!!!!" << std::endl;
+        ++degenerate;
+      }
+      mpz_mul(scratch.d, scratch.nx, p.hx().mpz());
+      mpz_addmul(scratch.d, scratch.ny, p.hy().mpz());
+      mpz_addmul(scratch.d, scratch.nz, p.hz().mpz());
+      mpz_neg(scratch.d, scratch.d);
+      f->plane = Plane_3(Gmpz(scratch.nx), Gmpz(scratch.ny), Gmpz(scratch.nz), Gmpz(scratch.d));
+      continue;
+    }
     const Vector_3 n = newell_normal(*f, scratch);
     if (n.is_zero()) {
       err << "Error !!!!!!!!!!!!!!!!!!!!!!!" << std::endl;
       ++degenerate;
     }
-    f->plane = Plane_3(f->halfedge->vertex->point, Direction_3(n));
+    f->plane = Plane_3(p, Direction_3(n));
   }
   return degenerate;
 }
 
 namespace {
 
-void build_fans(SNC_structure& snc, const Polyhedron_3& P, std::ostream& err, Fan_ends* fan_ends) {
+void build_fans(SNC_structure& snc, const Polyhedron_3& P, std::ostream* diagnostics,
+                Fan_ends* fan_ends) {
   const Circle_table circles = facet_circles(P);
+  // Two sface entries per vertex: the map is sized once.
+  snc.sm_entry_map().reserve(snc.sm_entry_map().size() + 2 * P.size_of_vertices());
   if (fan_ends != nullptr) {
     fan_ends->surface_vertex.reserve(P.size_of_vertices());
     fan_ends->ends.reserve(P.size_of_halfedges());
   }
-  for (const Surface_vertex* pv : P.vertices()) build_fan(snc, *pv, circles, err, fan_ends);
+  for (const Surface_vertex* pv : P.vertices()) build_fan(snc, *pv, circles, diagnostics, fan_ends);
 }
 
 }  // namespace
 
 void build_surface_sphere_maps(SNC_structure& snc, const Polyhedron_3& P, std::ostream& err) {
-  build_fans(snc, P, err, nullptr);
+  build_fans(snc, P, &err, nullptr);
 }
+
+namespace {
+
+// The first two vertices (by index) at one point in lexicographic order of the points, ties in
+// index order. Points with weight 1 and machine-integer coordinates are sorted by those integers,
+// which order them as compare_lexicographically does; any other point sends all to the exact sort.
+std::optional<std::pair<std::size_t, std::size_t>> first_coincident_pair(const Polyhedron_3& P) {
+  struct Small_point {
+    std::array<std::int64_t, 3> x;
+    std::size_t index;
+  };
+  std::vector<Small_point> small;
+  small.reserve(P.size_of_vertices());
+  bool all_small = true;
+  for (const Surface_vertex* v : P.vertices()) {
+    Small_point s{{}, small.size()};
+    std::int64_t w = 0;
+    if (!small_value(v->point.hw(), w) || w != 1 || !small_value(v->point.hx(), s.x[0]) ||
+        !small_value(v->point.hy(), s.x[1]) || !small_value(v->point.hz(), s.x[2])) {
+      all_small = false;
+      break;
+    }
+    small.push_back(s);
+  }
+  if (all_small) {
+    std::sort(small.begin(), small.end(), [](const Small_point& a, const Small_point& b) {
+      return a.x != b.x ? a.x < b.x : a.index < b.index;
+    });
+    for (std::size_t i = 1; i < small.size(); ++i)
+      if (small[i - 1].x == small[i].x) return std::make_pair(small[i - 1].index, small[i].index);
+    return std::nullopt;
+  }
+  std::vector<std::pair<const Surface_vertex*, std::size_t>> order;
+  order.reserve(P.size_of_vertices());
+  std::size_t index = 0;
+  for (const Surface_vertex* v : P.vertices()) order.emplace_back(v, index++);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    const int s = compare_lexicographically(a.first->point, b.first->point);
+    return s != 0 ? s < 0 : a.second < b.second;
+  });
+  for (std::size_t i = 1; i < order.size(); ++i)
+    if (compare_lexicographically(order[i - 1].first->point, order[i].first->point) == 0)
+      return std::make_pair(order[i - 1].second, order[i].second);
+  return std::nullopt;
+}
+
+}  // namespace
 
 Surface_check check_surface(const Polyhedron_3& P) {
   Surface_check c;
@@ -329,28 +410,18 @@ Surface_check check_surface(const Polyhedron_3& P) {
     c.defect = Surface_check::non_planar_facet;
     return c;
   }
-  std::vector<std::pair<const Surface_vertex*, std::size_t>> order;
-  order.reserve(P.size_of_vertices());
-  index = 0;
-  for (const Surface_vertex* v : P.vertices()) order.emplace_back(v, index++);
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-    const int s = compare_lexicographically(a.first->point, b.first->point);
-    return s != 0 ? s < 0 : a.second < b.second;
-  });
-  for (std::size_t i = 1; i < order.size(); ++i) {
-    if (compare_lexicographically(order[i - 1].first->point, order[i].first->point) == 0) {
-      c.defect = Surface_check::coincident_vertices;
-      c.first = order[i - 1].second;
-      c.second = order[i].second;
-      return c;
-    }
+  if (const auto pair = first_coincident_pair(P)) {
+    c.defect = Surface_check::coincident_vertices;
+    c.first = pair->first;
+    c.second = pair->second;
+    return c;
   }
   // Two facets folded onto each other along their common edge: with every edge traversed once each
   // way, facets that continue flat across an edge have the same oriented plane, and opposite
   // planes mean that they lie on the same side of it, covering the surface twice there. The fans
   // of such a surface overlap on the sphere, which no later stage would notice.
   for (const Halfedge* h : P.halfedges()) {
-    if (h->face->plane == h->opposite->face->plane.opposite()) {
+    if (opposite_oriented(h->face->plane, h->opposite->face->plane)) {
       c.defect = Surface_check::self_intersecting;
       return c;
     }
@@ -401,7 +472,7 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
     // surface joins, which edges overlapping along a line would break.
     Fan_ends fan_ends;
     progress::stage("construction: sphere maps");
-    build_fans(S, P, err, &fan_ends);
+    build_fans(S, P, nullptr, &fan_ends);  // checked: no degenerate facet to report
     progress::stage("construction: edges");
     pair_svertices(S);
     if (!fan_ends.edges_follow_surface()) {
@@ -410,6 +481,9 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
       return false;
     }
   }
+  // Nothing later reads the surface: its items go before the facets, volumes and locator are
+  // built (the complex shares the kernel values it took from it).
+  P.clear();
   progress::stage("construction: facet cycles");
   link_facet_cycles(S);
   progress::stage("construction: facets");

@@ -36,7 +36,7 @@ struct Line_key_less {
 // One svertex on its line. `inverted` is +1 when the reduction flipped the sign of the line's
 // coordinates (the svertex points against the line's canonical orientation), -1 otherwise.
 struct Edge_end_key {
-  Point_3 point;
+  const Point_3* point;  // the svertex's vertex point
   int inverted;
   SVertex_handle sv;
 };
@@ -66,10 +66,10 @@ Line_key line_key(const Point_3& p, const Point_3& q, int& inverted) {
 // Order along one line, against its canonical orientation; at a common point the svertex that
 // points along the canonical orientation (back towards the previous point) comes first.
 bool comes_before(const Edge_end_key& k1, const Edge_end_key& k2) {
-  if (k1.sv->source == k2.sv->source || k1.point == k2.point) return k1.inverted < k2.inverted;
+  if (k1.sv->source == k2.sv->source || *k1.point == *k2.point) return k1.inverted < k2.inverted;
   Vector_3 d = k1.sv->point.to_vector();
   if (k1.inverted < 0) d = -d;
-  return same_direction(k2.point - k1.point, d);
+  return same_direction(*k2.point - *k1.point, d);
 }
 
 // The line key of one svertex: six machine integers when the reduced key fits (the common case),
@@ -148,24 +148,36 @@ void pair_svertices(SNC_structure& snc) {
     entries.push_back(entry);
   }
   const Line_key_less exact_less;
-  auto key_less = [&](const Line_entry& a, const Line_entry& b) {
-    if ((a.big == no_big) != (b.big == no_big)) return a.big == no_big;
-    if (a.big == no_big) return a.small < b.small;
-    return exact_less(big_keys[a.big], big_keys[b.big]);
+  // Three-way order of the keys: machine keys before exact ones.
+  auto key_compare = [&](const Line_entry& a, const Line_entry& b) {
+    if ((a.big == no_big) != (b.big == no_big)) return a.big == no_big ? -1 : 1;
+    if (a.big == no_big) {
+      for (int i = 0; i < 6; ++i)
+        if (a.small[i] != b.small[i]) return a.small[i] < b.small[i] ? -1 : 1;
+      return 0;
+    }
+    if (exact_less(big_keys[a.big], big_keys[b.big])) return -1;
+    return exact_less(big_keys[b.big], big_keys[a.big]) ? 1 : 0;
   };
   // Keys tie only within a line; the list position keeps such runs in list order.
   std::sort(entries.begin(), entries.end(), [&](const Line_entry& a, const Line_entry& b) {
-    if (key_less(a, b)) return true;
-    if (key_less(b, a)) return false;
+    if (const int c = key_compare(a, b); c != 0) return c < 0;
     return a.position < b.position;
   });
   std::vector<Edge_end_key> ends;
   for (std::size_t i = 0; i < entries.size();) {
     std::size_t j = i + 1;
-    while (j < entries.size() && !key_less(entries[i], entries[j])) ++j;
+    while (j < entries.size() && key_compare(entries[i], entries[j]) == 0) ++j;
+    if (j - i == 2) {
+      // The two ends of one edge, whichever comes first along the line.
+      entries[i].sv->twin = entries[i + 1].sv;
+      entries[i + 1].sv->twin = entries[i].sv;
+      i = j;
+      continue;
+    }
     ends.clear();
     for (std::size_t k = i; k < j; ++k)
-      ends.push_back(Edge_end_key{entries[k].sv->source->point, entries[k].inverted, entries[k].sv});
+      ends.push_back(Edge_end_key{&entries[k].sv->source->point, entries[k].inverted, entries[k].sv});
     std::stable_sort(ends.begin(), ends.end(), comes_before);
     for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
       ends[k].sv->twin = ends[k + 1].sv;

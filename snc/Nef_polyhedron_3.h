@@ -51,7 +51,7 @@ class Nef_polyhedron_3 {
   // plane and the boundary flag.
   Nef_polyhedron_3(const Plane_3& h, int boundary);
   // The solid bounded by the closed surface P (construction/Nef_from_surface.h); P's facet planes
-  // are recomputed in place. A surface that bounds no solid (not closed, a degenerate or bent
+  // are recomputed in place, and P is emptied once its edges are in the complex. A surface that bounds no solid (not closed, a degenerate or bent
   // facet, coincident vertices, self-intersecting, ...) gives the empty polyhedron;
   // make_nef_from_surface also says why.
   explicit Nef_polyhedron_3(Polyhedron_3& P);

@@ -58,6 +58,9 @@ using Entry_const_iterator = Entry_list::const_iterator;
 struct Vertex : In_place_list_base<Vertex> {
   Point_3 point;
   Mark mark = false;
+  // Set only on a stand-alone vertex that owns its private structure; that structure is
+  // destroyed with the vertex. (Beside the mark, so the two flags share one word.)
+  bool owns_structure = false;
   SNC_structure* structure = nullptr;  // the structure holding this vertex's local items
   SVertex_handle svs = nullptr;
   SVertex_handle sve = nullptr;
@@ -67,9 +70,6 @@ struct Vertex : In_place_list_base<Vertex> {
   SFace_handle sfe = nullptr;
   SHalfloop_handle sl = nullptr;  // one of the two loops, or the end handle
   void* info = nullptr;
-  // Set only on a stand-alone vertex that owns its private structure; that structure is
-  // destroyed with the vertex.
-  bool owns_structure = false;
 
   Vertex() = default;
   // A copy never owns a structure: ownership stays with the original.
@@ -144,6 +144,7 @@ inline Vertex::Vertex(const Vertex& o)
     : In_place_list_base<Vertex>(o),
       point(o.point),
       mark(o.mark),
+      owns_structure(false),
       structure(o.structure),
       svs(o.svs),
       sve(o.sve),
@@ -152,8 +153,7 @@ inline Vertex::Vertex(const Vertex& o)
       sfs(o.sfs),
       sfe(o.sfe),
       sl(o.sl),
-      info(o.info),
-      owns_structure(false) {}
+      info(o.info) {}
 
 // Names of the list element types.
 using SNC_in_place_list_sm = Vertex;

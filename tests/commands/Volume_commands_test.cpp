@@ -13,8 +13,10 @@
 namespace {
 
 std::string example(const std::string& name) {
-  std::string path(POLYSTACK_SOURCE_DIR);  // appended in place: GCC warns about the temporaries of +
-  return path.append("/examples/").append(name);
+  std::string path(POLYSTACK_SOURCE_DIR);
+  path += "/examples/";
+  path += name;
+  return path;
 }
 
 TEST(Volume_command, PrintsTheExactVolumeOfTheTop) {

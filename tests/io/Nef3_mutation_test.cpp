@@ -100,8 +100,11 @@ TEST(Nef3_mutation, DamagedFilesAreRefusedOrReadAsValidComplexes) {
   int accepted = 0, refused = 0;
   for (int round = 0; round < 80; ++round) {
     for (const char* name : names) {
-      std::string path(POLYSTACK_FIXTURE_DIR);  // appended in place: GCC warns about the temporaries of +
-      const std::string original = file_text(path.append("/").append(name).append(".nef3"));
+      std::string path(POLYSTACK_FIXTURE_DIR);
+      path += '/';
+      path += name;
+      path += ".nef3";
+      const std::string original = file_text(path);
       const std::string text = mutated(original, rng);
       Nef_polyhedron_3 p(0);
       std::istringstream in(text);

@@ -14,8 +14,11 @@ namespace {
 using namespace nef3_test;
 
 std::string fixture(const std::string& name) {
-  std::string path(POLYSTACK_FIXTURE_DIR);  // appended in place: GCC warns about the temporaries of +
-  return file_text(path.append("/").append(name).append(".nef3"));
+  std::string path(POLYSTACK_FIXTURE_DIR);
+  path += '/';
+  path += name;
+  path += ".nef3";
+  return file_text(path);
 }
 
 // `text` with the first `from` replaced by `to`; the test fails when `from` is missing.

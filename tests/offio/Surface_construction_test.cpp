@@ -186,6 +186,8 @@ TEST(Nef_from_surface, SimplifiedComplexGetsAFreshLocator) {
   Nef_polyhedron_3 N;
   Surface_check check;
   ASSERT_TRUE(make_nef_from_surface(P, N, check, std::cerr));
+  // The surface was released once its edges were in the complex.
+  EXPECT_TRUE(P.empty());
   // The centre of the cube lies in the solid; the centre of a face on one of the six facets that
   // survived simplification.
   Volume_handle c = nullptr;
@@ -239,6 +241,7 @@ TEST(Nef_from_surface, CollinearFacetIsReportedWhereAFanCrossesIt) {
     SCOPED_TRACE(c.file);
     Polyhedron_3 P;
     ASSERT_TRUE(read_surface_file(fixture_path(c.file), P));
+    const std::size_t facets = P.size_of_facets();
     std::ostringstream err;
     set_annotated_mode(err);
     Nef_polyhedron_3 N;
@@ -250,6 +253,8 @@ TEST(Nef_from_surface, CollinearFacetIsReportedWhereAFanCrossesIt) {
     EXPECT_EQ(check.describe(), "facet " + std::to_string(c.facet) +
                                     " is degenerate: its corners are collinear (1 such facet).");
     EXPECT_EQ(N.number_of_vertices(), 0u);
+    // Refused before its edges were paired: the surface is left as it was.
+    EXPECT_EQ(P.size_of_facets(), facets);
   }
 }
 
@@ -287,19 +292,22 @@ TEST(Nef_from_surface, SurfacesThatBoundNoSolidAreRefused) {
   };
   for (const Defect_case& c : cases) {
     SCOPED_TRACE(c.file);
+    auto load = [&c](Polyhedron_3& P) {
+      if (c.defect == Surface_check::non_planar_facet) {
+        // The reader splits such a facet; built directly, the construction meets it.
+        test_support::Surface box = test_support::box_surface({0, 0, 0}, {1, 1, 1});
+        box.points[7] = {1, 1, 2};
+        std::vector<Point_3> points;
+        for (const auto& p : box.points) points.emplace_back(Gmpz(p[0]), Gmpz(p[1]), Gmpz(p[2]));
+        std::vector<std::vector<std::size_t>> facets;
+        for (const auto& f : box.facets) facets.emplace_back(f.begin(), f.end());
+        build_surface(P, points, facets);
+      } else {
+        ASSERT_TRUE(read_surface_file(fixture_path(c.file), P));
+      }
+    };
     Polyhedron_3 P;
-    if (c.defect == Surface_check::non_planar_facet) {
-      // The reader splits such a facet; built directly, the construction meets it.
-      test_support::Surface box = test_support::box_surface({0, 0, 0}, {1, 1, 1});
-      box.points[7] = {1, 1, 2};
-      std::vector<Point_3> points;
-      for (const auto& p : box.points) points.emplace_back(Gmpz(p[0]), Gmpz(p[1]), Gmpz(p[2]));
-      std::vector<std::vector<std::size_t>> facets;
-      for (const auto& f : box.facets) facets.emplace_back(f.begin(), f.end());
-      build_surface(P, points, facets);
-    } else {
-      ASSERT_TRUE(read_surface_file(fixture_path(c.file), P));
-    }
+    load(P);
     std::ostringstream err;
     Nef_polyhedron_3 N;
     Surface_check check;
@@ -310,12 +318,43 @@ TEST(Nef_from_surface, SurfacesThatBoundNoSolidAreRefused) {
     EXPECT_EQ(check.second, c.second);
     EXPECT_EQ(check.count, c.count);
     EXPECT_EQ(check.describe(), c.text);
-    // The constructor gives the empty polyhedron for the same surface.
-    const Nef_polyhedron_3 E(P);
+    // The constructor gives the empty polyhedron for the same surface (read anew: the
+    // construction empties a surface once its edges are paired).
+    Polyhedron_3 Q;
+    load(Q);
+    ASSERT_GT(Q.size_of_facets(), 0u);
+    const Nef_polyhedron_3 E(Q);
     EXPECT_EQ(E.number_of_vertices(), 0u);
     ASSERT_EQ(E.number_of_volumes(), 1u);
     EXPECT_FALSE(E.snc().volumes_begin()->mark);
     EXPECT_TRUE(E.is_valid());
+  }
+}
+
+// Coincident corners are found by machine-integer keys when every corner has weight 1 and small
+// coordinates, else by exact comparison; both must name the same pair.
+TEST(Nef_from_surface, CoincidentCornersBeyondMachineKeysAreFound) {
+  const std::string facets =
+      "3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n3 4 6 5\n3 4 5 7\n3 4 7 6\n3 5 6 7\n";
+  const std::string big = "18446744073709551616", twice = "36893488147419103232";  // 2^64, 2^65
+  const std::string cases[] = {
+      // The apex of the lower tetrahedron, and the same point with weight 2 for the upper one.
+      "4OFF 8 8 0  0 0 0 1  1 0 0 1  0 1 0 1  0 0 1 1  0 0 2 2  1 0 1 1  0 1 1 1  0 0 2 1\n" + facets,
+      // Coordinates beyond 64 bits.
+      "OFF 8 8 0  0 0 0  " + big + " 0 0  0 " + big + " 0  0 0 " + big + "  0 0 " + big + "  " +
+          big + " 0 " + big + "  0 " + big + " " + big + "  0 0 " + twice + "\n" + facets,
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    Polyhedron_3 P;
+    ASSERT_TRUE(read_surface_text(text, P));
+    Nef_polyhedron_3 N;
+    Surface_check check;
+    std::ostringstream err;
+    EXPECT_FALSE(make_nef_from_surface(P, N, check, err));
+    EXPECT_EQ(check.defect, Surface_check::coincident_vertices);
+    EXPECT_EQ(check.first, 3u);
+    EXPECT_EQ(check.second, 4u);
   }
 }
 

@@ -52,8 +52,10 @@ inline bool build(Polyhedron_3& P, std::size_t n, const Facets& facets, bool ver
 }
 
 inline std::string fixture_path(const std::string& name) {
-  std::string path(POLYSTACK_FIXTURE_DIR);  // appended in place: GCC warns about the temporaries of +
-  return path.append("/").append(name);
+  std::string path(POLYSTACK_FIXTURE_DIR);
+  path += '/';
+  path += name;
+  return path;
 }
 
 inline std::string read_fixture(const std::string& name) {

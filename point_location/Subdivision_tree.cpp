@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
+#include <stdexcept>
 
 #include "kernel/Small_integer.h"
 #include "point_location/Facet_outer_cycle.h"
@@ -78,10 +80,9 @@ Subdivision_tree::Node* Subdivision_tree::new_node(Node* parent, int depth) {
 
 namespace {
 
-// A Cartesian coordinate num/den with den > 0, in machine integers (den = 0 only in a
-// default value, standing for no coordinate).
+// A Cartesian coordinate num/den with den > 0, in machine integers.
 struct Small_fraction {
-  std::int64_t num = 0, den = 0;
+  std::int64_t num, den;
 };
 
 int compare(const Small_fraction& a, const Small_fraction& b) {
@@ -104,10 +105,9 @@ bool coordinates_of(const Point_3& p, Small_fraction (&c)[3]) {
   return true;
 }
 
-// The same coordinate as the point's own exact numbers (valid while the point lives; null in a
-// default value).
+// The same coordinate as the point's own exact numbers (valid while the point lives).
 struct Exact_fraction {
-  Mpz_ref num = nullptr, den = nullptr;
+  Mpz_ref num, den;
 };
 
 int compare(const Exact_fraction& a, const Exact_fraction& b) {
@@ -124,58 +124,65 @@ bool coordinates_of(const Point_3& p, Exact_fraction (&c)[3]) {
 template <class Fraction>
 class Subdivision_tree::Builder {
  public:
-  explicit Builder(Subdivision_tree& tree) : tree_(tree) {}
+  Builder(Subdivision_tree& tree, const std::vector<Tree_entry>& entries,
+          std::size_t vertex_count)
+      : tree_(tree), entries_(entries), vertex_count_(vertex_count) {}
 
   // Reads the coordinates of every entry; false (and nothing usable) when one does not fit in a
   // Fraction.
-  bool collect(const std::vector<Tree_entry>& entries, std::size_t vertex_count) {
+  bool collect() {
+    const std::vector<Tree_entry>& entries = entries_;
+    const std::size_t vertex_count = vertex_count_;
     for (int k = 0; k < 3; ++k) coordinate_[k].resize(vertex_count);
     index_of_vertex_.reserve(vertex_count);
     for (std::size_t i = 0; i < vertex_count; ++i) {
       Fraction c[3];
       if (!coordinates_of(entries[i].vertex()->point, c)) return false;
       for (int k = 0; k < 3; ++k) coordinate_[k][i] = c[k];
-      index_of_vertex_.set(entries[i].item(), i);
+      index_of_vertex_.set(entries[i].item(), static_cast<Item>(i));
     }
     const std::size_t others = entries.size() - vertex_count;
     for (int k = 0; k < 3; ++k) span_[k].resize(others);
     for (std::size_t i = 0; i < others; ++i)
       if (!collect_span(entries[vertex_count + i], i)) return false;
-    items_.reserve(2 * entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      items_.push_back(Item{entries[i], i < vertex_count ? i : i - vertex_count});
-    vertex_count_ = vertex_count;
+    items_.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) items_[i] = static_cast<Item>(i);
     return true;
   }
 
   Node* build() { return build_node(0, items_.size(), vertex_count_, 0, nullptr, 0); }
 
  private:
-  // The smallest and the largest coordinate of an edge or facet along one axis; lo.den is zero
-  // for a facet without a cycle, whose side is 0 everywhere.
+  // An entry by its position in entries_: a vertex below vertex_count_, whose coordinates have
+  // the same index, else an edge or facet whose spans have the index less vertex_count_.
+  using Item = std::uint32_t;
+  // The vertices of the smallest and the largest coordinate of an edge or facet along one axis,
+  // by the index of their coordinates; `none` for a facet without a cycle, whose side is 0
+  // everywhere.
   struct Span {
-    Fraction lo, hi;
+    Item lo, hi;
   };
-  // One entry with the index of its coordinates (a vertex) or of its spans (anything else).
-  struct Item {
-    Tree_entry x;
-    std::size_t index;
-  };
+  static constexpr Item none = std::numeric_limits<Item>::max();
 
   bool collect_span(Tree_entry x, std::size_t index) {
     bool first = true, fits = true;
     Span s[3];
     auto add = [&](Vertex_const_handle v) {
-      Fraction own[3];
-      const std::size_t* i = index_of_vertex_.find(v);
-      if (i != nullptr) {
-        for (int k = 0; k < 3; ++k) own[k] = coordinate_[k][*i];
-      } else if (!coordinates_of(v->point, own)) {
-        return fits = false;
+      Item i;
+      if (const Item* known = index_of_vertex_.find(v)) {
+        i = *known;
+      } else {
+        // A vertex outside the entries: its coordinates join the table after theirs.
+        Fraction c[3];
+        if (!coordinates_of(v->point, c) || coordinate_[0].size() >= none) return fits = false;
+        i = static_cast<Item>(coordinate_[0].size());
+        for (int k = 0; k < 3; ++k) coordinate_[k].push_back(c[k]);
+        index_of_vertex_.set(v, i);
       }
       for (int k = 0; k < 3; ++k) {
-        if (first || compare(own[k], s[k].lo) < 0) s[k].lo = own[k];
-        if (first || compare(own[k], s[k].hi) > 0) s[k].hi = own[k];
+        const std::vector<Fraction>& c = coordinate_[k];
+        if (first || compare(c[i], c[s[k].lo]) < 0) s[k].lo = i;
+        if (first || compare(c[i], c[s[k].hi]) > 0) s[k].hi = i;
       }
       first = false;
       return true;
@@ -185,20 +192,20 @@ class Subdivision_tree::Builder {
     } else {
       visit_outer_cycle_vertices(x.facet(), add);
     }
-    for (int k = 0; k < 3; ++k) span_[k][index] = first ? Span{} : s[k];
+    for (int k = 0; k < 3; ++k) span_[k][index] = first ? Span{none, none} : s[k];
     return fits;
   }
 
   // The side of an item relative to the plane x_k = split. For edges and facets the rules come
   // down to the extremes: all sides in {-1, 0} with one -1 give -1, all in {0, +1} with one +1
   // give +1, anything else 0.
-  int side(const Item& b, int k, const Fraction& split) const {
-    if (b.x.is_vertex()) return compare(coordinate_[k][b.index], split);
-    const Span& e = span_[k][b.index];
-    if (!e.lo.den) return 0;
-    const int lo = compare(e.lo, split);
+  int side(Item b, int k, const Fraction& split) const {
+    if (b < vertex_count_) return compare(coordinate_[k][b], split);
+    const Span& e = span_[k][b - vertex_count_];
+    if (e.lo == none) return 0;
+    const int lo = compare(coordinate_[k][e.lo], split);
     if (lo > 0) return 1;
-    const int hi = compare(e.hi, split);
+    const int hi = compare(coordinate_[k][e.hi], split);
     if (hi < 0) return -1;
     if (lo < 0 && hi == 0) return -1;
     if (lo == 0 && hi > 0) return 1;
@@ -213,7 +220,7 @@ class Subdivision_tree::Builder {
     Node* node = tree_.new_node(parent, depth);
     auto make_leaf = [&]() {
       node->entries.reserve(end - begin);
-      for (std::size_t i = begin; i < end; ++i) node->entries.push_back(items_[i].x);
+      for (std::size_t i = begin; i < end; ++i) node->entries.push_back(entries_[items_[i]]);
       return node;
     };
     if (depth >= tree_.max_depth_ || nv < 2) return make_leaf();
@@ -224,12 +231,12 @@ class Subdivision_tree::Builder {
     std::nth_element(first + static_cast<std::ptrdiff_t>(begin),
                      first + static_cast<std::ptrdiff_t>(rank),
                      first + static_cast<std::ptrdiff_t>(begin + nv),
-                     [&](const Item& a, const Item& b) {
-                       return compare(coordinate_[k][a.index], coordinate_[k][b.index]) < 0;
+                     [&](Item a, Item b) {
+                       return compare(coordinate_[k][a], coordinate_[k][b]) < 0;
                      });
     node->axis = k;
-    node->split_point = items_[rank].x.vertex()->point;
-    const Fraction split = coordinate_[k][items_[rank].index];
+    node->split_point = entries_[items_[rank]].vertex()->point;
+    const Fraction split = coordinate_[k][items_[rank]];
 
     // Every item with side <= 0 goes left, every one with side >= 0 right, in order. For the
     // vertices that is: those before the median (and the equal ones after it) left, those after
@@ -271,30 +278,31 @@ class Subdivision_tree::Builder {
   }
 
   Subdivision_tree& tree_;
+  const std::vector<Tree_entry>& entries_;  // vertices first
+  const std::size_t vertex_count_;
   std::vector<Fraction> coordinate_[3];  // per axis: the coordinate of each vertex entry
-  Identity_map<std::size_t> index_of_vertex_;
+  Identity_map<Item> index_of_vertex_;   // where a vertex's coordinates are
   std::vector<Span> span_[3];        // per axis: the span of each edge or facet entry
   std::vector<Item> items_;          // every node's items, as ranges
   std::vector<signed char> sides_;   // the sides of the items of the node being split
-  std::size_t vertex_count_ = 0;
 };
 
 void Subdivision_tree::build(std::vector<Tree_entry> entries, std::size_t vertex_count) {
+  // Items are numbered in 32 bits; a complex with that many items would not fit in memory.
+  if (entries.size() > std::numeric_limits<std::uint32_t>::max())
+    throw std::length_error("too many items for the point locator");
   nodes_.clear();
   max_depth_ = static_cast<int>(std::bit_width(vertex_count));
   bounding_box_ = Objects_bbox()(entries);
   {
-    Builder<Small_fraction> small(*this);
-    if (small.collect(entries, vertex_count)) {
-      std::vector<Tree_entry>().swap(entries);
+    Builder<Small_fraction> small(*this, entries, vertex_count);
+    if (small.collect()) {
       root_ = small.build();
-
       return;
     }
   }
-  Builder<Exact_fraction> exact(*this);
-  exact.collect(entries, vertex_count);
-  std::vector<Tree_entry>().swap(entries);
+  Builder<Exact_fraction> exact(*this, entries, vertex_count);
+  exact.collect();
   root_ = exact.build();
 }
 

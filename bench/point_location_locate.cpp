@@ -1,19 +1,26 @@
 // Point location in complexes of about 1,000, 10,000 and 100,000 vertices: grids of disjoint
-// cubes built from their local pictures and synthesised once per size. One iteration locates the
+// cubes built from their local pictures and synthesised once per size (and, with
+// POLYSTACK_BENCH_OFF=path, the locator build of that file's solid). One iteration locates the
 // same 10,000 random points with rational coordinates spread over the grid's bounding box; the
 // time per query should grow far slower than the complex.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "construction/Synthesis.h"
 #include "point_location/SNC_point_locator_by_spatial_subdivision.h"
+#include "snc/Nef_polyhedron_3.h"
 #include "snc/SNC_structure.h"
+#include "surface/Polyhedron_3.h"
+#include "surface/Polyhedron_scan_OFF.h"
 #include "tests/support/Closed_surface.h"
 
 namespace {
@@ -79,6 +86,31 @@ void BM_initialize(benchmark::State& state) {
   }
   state.counters["vertices"] = static_cast<double>(g.snc.number_of_vertices());
 }
+
+// The locator of the solid bounded by the surface in the OFF file named by POLYSTACK_BENCH_OFF,
+// built again per iteration.
+void BM_initialize_file(benchmark::State& state, const std::string& path) {
+  static const std::unique_ptr<Nef_polyhedron_3> N = [&] {
+    Polyhedron_3 P;
+    std::ifstream in(path);
+    in >> P;
+    return std::make_unique<Nef_polyhedron_3>(P);
+  }();
+  if (N->number_of_vertices() == 0) state.SkipWithError("no solid read");
+  for (auto _ : state) {
+    SNC_point_locator_by_spatial_subdivision fresh;
+    fresh.initialize(&N->snc());
+    benchmark::DoNotOptimize(fresh.tree());
+  }
+  state.counters["vertices"] = static_cast<double>(N->number_of_vertices());
+}
+
+const bool file_registered = [] {
+  if (const char* path = std::getenv("POLYSTACK_BENCH_OFF"))
+    benchmark::RegisterBenchmark("BM_initialize_file", BM_initialize_file, std::string(path))
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 // 125, 1,200 and 12,500 cubes: 1,000, 9,600 and 100,000 vertices.
 BENCHMARK(BM_locate_10000_points)

@@ -39,7 +39,6 @@ class Volume_builder {
 
   void run() {
     number_shells();
-    find_closed_shells();
     if (locator_ != nullptr) locator_->initialize(&snc_);
     outer_ = snc_.new_volume();
     outer_->mark = false;
@@ -48,31 +47,59 @@ class Volume_builder {
   }
 
  private:
+  struct Shell {
+    SFace_handle first;    // its first sface in list order, where its walk began
+    SFace_handle minimal;  // its first sface met at its smallest vertex
+    std::size_t sfaces_begin, facets_begin;  // its items in sfaces_ and facets_
+    bool closed = false;   // a twin of one of its halffacets lies in another shell
+    bool attached = false;
+    int stamp = 0;         // the last enclosing_volume call that met it
+  };
+
+  // One walk per shell: it numbers the shell's sfaces and halffacets, lists them, finds the
+  // sface at the smallest vertex and whether the shell is closed.
   struct Numbering {
-    Identity_map<int>& shell_of;
-    std::vector<SFace_handle>& minimal;
+    Volume_builder& b;
     int k;
-    void visit(SFace_handle s) {
-      shell_of.set(s, k);
-      if (compare_lexicographically(s->center_vertex->point, minimal[k]->center_vertex->point) < 0)
-        minimal[k] = s;
+    bool first(const void* x) {
+      if (b.shell_of_.contains(x)) return false;
+      b.shell_of_.set(x, k);
+      return true;
     }
-    void visit(Halffacet_handle g) { shell_of.set(g, k); }
+    bool first(Vertex_handle) { return false; }  // vertices are not reported
+    bool first(SVertex_handle x) {
+      if (b.svertex_met_.contains(x)) return false;
+      b.svertex_met_.set(x, 1);
+      return true;
+    }
+    void visit(SFace_handle s) {
+      b.sfaces_.push_back(s);
+      SFace_handle& m = b.shells_[k].minimal;
+      if (s->center_vertex != m->center_vertex &&
+          compare_lexicographically(s->center_vertex->point, m->center_vertex->point) < 0)
+        m = s;
+    }
+    void visit(Halffacet_handle g) {
+      b.facets_.push_back(g);
+      // A pair is looked at when its second half is met; halves in two shells close both.
+      const int* t = g->twin != nullptr ? b.shell_of_.find(g->twin) : nullptr;
+      if (t != nullptr && *t != k) b.shells_[k].closed = b.shells_[*t].closed = true;
+    }
     void visit(Vertex_handle) {}
     void visit(SVertex_handle) {}
   };
 
   void number_shells() {
     shell_of_.reserve(snc_.number_of_sfaces() + snc_.number_of_halffacets());
+    sfaces_.reserve(snc_.number_of_sfaces());
+    facets_.reserve(snc_.number_of_halffacets());
     for (SFace_handle f : snc_.sfaces()) {
       if (shell_of_.contains(f)) continue;
-      int k = static_cast<int>(minimal_.size());
-      minimal_.push_back(f);
-      Numbering visitor{shell_of_, minimal_, k};
-      traverse_shell(f, visitor);
+      const int k = static_cast<int>(shells_.size());
+      shells_.push_back(Shell{f, f, sfaces_.size(), facets_.size()});
+      Numbering numbering{*this, k};
+      walk_shell(f, numbering, numbering);
     }
-    closed_.assign(minimal_.size(), false);
-    stamp_.assign(minimal_.size(), 0);
   }
 
   int shell(const void* item) const {
@@ -80,34 +107,43 @@ class Volume_builder {
     return k != nullptr ? *k : -1;
   }
 
-  void find_closed_shells() {
-    for (Halffacet_handle f : snc_.halffacets()) {
-      int a = shell(f), b = shell(f->twin);
-      if (a != b && a >= 0 && b >= 0) closed_[a] = closed_[b] = true;
-    }
+  // Sets the volume of every item of shell k to c and records entry as one of c's shells.
+  void attach(int k, SFace_handle entry, Volume_handle c) {
+    Shell& sh = shells_[k];
+    const std::size_t sfaces_end = k + 1 < static_cast<int>(shells_.size())
+                                       ? shells_[k + 1].sfaces_begin : sfaces_.size();
+    const std::size_t facets_end = k + 1 < static_cast<int>(shells_.size())
+                                       ? shells_[k + 1].facets_begin : facets_.size();
+    for (std::size_t i = sh.sfaces_begin; i < sfaces_end; ++i) sfaces_[i]->volume = c;
+    for (std::size_t i = sh.facets_begin; i < facets_end; ++i) facets_[i]->volume = c;
+    sh.attached = true;
+    snc_.store_boundary_entry(entry, c);
   }
 
   // A closed shell whose smallest vertex does not see one of its own sfaces towards -x bounds a
   // new volume from outside; the volume takes the mark of the shell's minimal sface.
   void create_bounded_volumes() {
     const Spherical_point minus_x(Gmpz(-1), Gmpz(0), Gmpz(0));
-    for (std::size_t i = 0; i < minimal_.size(); ++i) {
-      SFace_handle m = minimal_[i];
+    for (std::size_t i = 0; i < shells_.size(); ++i) {
+      if (!shells_[i].closed) continue;
+      SFace_handle m = shells_[i].minimal;
       SFace_handle s = extract_item<SFace_handle>(locate_direction(m->center_vertex, minus_x));
       if (s != nullptr && shell(s) == static_cast<int>(i)) continue;
-      if (!closed_[i]) continue;
       Volume_handle c = snc_.new_volume();
       c->mark = m->mark;
-      attach_shell(snc_, m, c);
+      attach(static_cast<int>(i), m, c);
     }
   }
 
+  // The shells in the order of their first sfaces, which is the list order in which their
+  // sfaces are first met without a volume.
   void attach_remaining_shells() {
-    for (SFace_handle s : snc_.sfaces()) {
-      if (s->volume != nullptr) continue;
+    for (std::size_t i = 0; i < shells_.size(); ++i) {
+      if (shells_[i].attached) continue;
+      SFace_handle s = shells_[i].first;
       Volume_handle c = enclosing_volume(s);
       c->mark = s->mark;
-      attach_shell(snc_, s, c);
+      attach(static_cast<int>(i), s, c);
     }
   }
 
@@ -121,9 +157,9 @@ class Volume_builder {
     Volume_handle c = outer_;
     for (SFace_handle cur = s;;) {
       int k = shell(cur);
-      if (k < 0 || stamp_[k] == call) break;
-      stamp_[k] = call;
-      const Seen_below below = seen_below(minimal_[k]->center_vertex);
+      if (k < 0 || shells_[k].stamp == call) break;
+      shells_[k].stamp = call;
+      const Seen_below below = seen_below(shells_[k].minimal->center_vertex);
       SFace_handle next = below.sface;
       if (below.facet != nullptr) {
         if (below.facet->volume != nullptr) {
@@ -139,8 +175,10 @@ class Volume_builder {
       chain.push_back(next);
       cur = next;
     }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-      if ((*it)->volume == nullptr) attach_shell(snc_, *it, c);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      const int k = shell(*it);
+      if ((*it)->volume == nullptr && k >= 0) attach(k, *it, c);
+    }
     return c;
   }
 
@@ -148,8 +186,8 @@ class Volume_builder {
   static SFace_handle first_positive_sface(Halffacet_handle g) {
     if (g->cycle_entries.empty()) return nullptr;
     const Object_handle& o = g->cycle_entries.front();
-    if (SHalfedge_handle x = N::as_shalfedge(o)) return x->twin->sface;
-    if (SHalfloop_handle l = N::as_shalfloop(o)) return l->twin->sface;
+    if (SHalfedge_handle x = entry_as<SHalfedge_handle>(o)) return x->twin->sface;
+    if (SHalfloop_handle l = entry_as<SHalfloop_handle>(o)) return l->twin->sface;
     return nullptr;
   }
 
@@ -188,10 +226,11 @@ class Volume_builder {
   SNC_structure& snc_;
   SNC_point_locator* locator_;
   Volume_handle outer_ = nullptr;
-  Identity_map<int> shell_of_;          // shell number of every sface and halffacet
-  std::vector<SFace_handle> minimal_;   // per shell: its sface at the smallest vertex
-  std::vector<bool> closed_;            // per shell
-  std::vector<int> stamp_;              // per shell: the last enclosing_volume call that met it
+  Identity_map<int> shell_of_;           // shell number of every sface and halffacet met
+  Identity_map<char> svertex_met_;       // isolated svertices passed by the walks
+  std::vector<Shell> shells_;            // in the list order of their first sfaces
+  std::vector<SFace_handle> sfaces_;     // every shell's sfaces, shell after shell
+  std::vector<Halffacet_handle> facets_;  // every shell's halffacets, shell after shell
   int calls_ = 0;
 };
 

@@ -7,8 +7,11 @@
 // halffacets across its boundary (the facets of the twins of its boundary shalfedges and loops)
 // and, through an isolated svertex, to the sface at the other end of that edge.
 
-#include <type_traits>
+#include <typeinfo>
 #include <vector>
+
+#include "kernel/Object_handle.h"
+#include "kernel/Rtti_check.h"
 
 #include "snc/Identity_map.h"
 #include "snc/SNC_items.h"
@@ -17,59 +20,94 @@
 
 namespace VORM {
 
+// The handle an entry holds when it holds an H, else null. Entries hold item handles of a few
+// kinds exactly (never of a type derived from one), so one comparison of the holder's dynamic
+// type decides, without a cast search.
+template <class H>
+H entry_as(const Object_handle& o) {
+#ifdef POLYSTACK_HAS_RTTI
+  const Handle_wrapper_base* r = o.representation();
+  if (typeid(*r) != typeid(Handle_wrapper<H>)) return nullptr;
+  return static_cast<const Handle_wrapper<H>*>(r)->handle();
+#else
+  H h = nullptr;
+  return try_extract(h, o) ? h : nullptr;
+#endif
+}
+
+// The walk behind traverse_shell, with the record of what has been met left to `seen`:
+// seen.first(x) records x (an SFace, Halffacet, Vertex or SVertex handle) and tells whether it
+// was new.
+template <class Seen, class Visitor>
+void walk_shell(SFace_handle f, Seen& seen, Visitor& visitor) {
+  std::vector<SFace_handle> sfaces{f};
+  std::vector<Halffacet_handle> facets;
+  std::size_t next_sface = 0, next_facet = 0;
+  seen.first(f);
+  auto queue_sface = [&](SFace_handle s) {
+    if (s != nullptr && seen.first(s)) sfaces.push_back(s);
+  };
+  auto queue_facet = [&](Halffacet_handle g) {
+    if (g != nullptr && seen.first(g)) facets.push_back(g);
+  };
+  while (next_sface < sfaces.size() || next_facet < facets.size()) {
+    if (next_facet < facets.size()) {
+      Halffacet_handle g = facets[next_facet++];
+      visitor.visit(g);
+      for (const Object_handle& o : g->cycle_entries) {
+        if (SHalfedge_handle e = entry_as<SHalfedge_handle>(o)) {
+          SHalfedge_handle x = e;
+          do {
+            queue_sface(x->twin->sface);
+            x = x->next;
+          } while (x != e && x != nullptr);
+        } else if (SHalfloop_handle l = entry_as<SHalfloop_handle>(o)) {
+          queue_sface(l->twin->sface);
+        }
+      }
+    }
+    if (next_sface < sfaces.size()) {
+      SFace_handle s = sfaces[next_sface++];
+      visitor.visit(s);
+      Vertex_handle v = s->center_vertex;
+      if (v != nullptr && seen.first(v)) visitor.visit(v);
+      for (const Object_handle& o : s->cycle_entries) {
+        if (SHalfedge_handle e = entry_as<SHalfedge_handle>(o)) {
+          SHalfedge_handle x = e;
+          do {
+            queue_facet(x->twin->facet);
+            x = x->snext;
+          } while (x != e && x != nullptr);
+        } else if (SHalfloop_handle l = entry_as<SHalfloop_handle>(o)) {
+          queue_facet(l->twin->facet);
+        } else if (SVertex_handle x = entry_as<SVertex_handle>(o)) {
+          if (!seen.first(x)) continue;
+          visitor.visit(x);
+          if (SVertex_handle t = x->twin) {
+            seen.first(t);
+            queue_sface(t->sface);
+          }
+        }
+      }
+    }
+  }
+}
+
 // Visits every item of the shell containing f, breadth first, alternating between one halffacet
 // and one sface: visitor.visit(Halffacet_handle) and visitor.visit(SFace_handle) for each of them,
 // visitor.visit(Vertex_handle) the first time a vertex's sface is reported, and
 // visitor.visit(SVertex_handle) for each isolated svertex passed (standing for its edge).
 template <class Visitor>
 void traverse_shell(SFace_handle f, Visitor& visitor) {
-  using N = SNC_navigation;
-  Identity_map<char> done;
-  std::vector<SFace_handle> sfaces{f};
-  std::vector<Halffacet_handle> facets;
-  std::size_t next_sface = 0, next_facet = 0;
-  done.set(f, 1);
-  auto queue_sface = [&](SFace_handle s) {
-    if (s != nullptr && !done.contains(s)) {
-      done.set(s, 1);
-      sfaces.push_back(s);
+  struct Seen {
+    Identity_map<char> done;
+    bool first(const void* x) {
+      if (done.contains(x)) return false;
+      done.set(x, 1);
+      return true;
     }
-  };
-  auto queue_facet = [&](Halffacet_handle g) {
-    if (g != nullptr && !done.contains(g)) {
-      done.set(g, 1);
-      facets.push_back(g);
-    }
-  };
-  while (next_sface < sfaces.size() || next_facet < facets.size()) {
-    if (next_facet < facets.size()) {
-      Halffacet_handle g = facets[next_facet++];
-      visitor.visit(g);
-      N::visit_facet_boundary(g, [&](auto x) { queue_sface(x->twin->sface); });
-    }
-    if (next_sface < sfaces.size()) {
-      SFace_handle s = sfaces[next_sface++];
-      visitor.visit(s);
-      Vertex_handle v = s->center_vertex;
-      if (v != nullptr && !done.contains(v)) {
-        done.set(v, 1);
-        visitor.visit(v);
-      }
-      N::visit_sface_boundary(s, [&](auto x) {
-        if constexpr (std::is_same_v<decltype(x), SVertex_handle>) {
-          if (done.contains(x)) return;
-          done.set(x, 1);
-          visitor.visit(x);
-          if (SVertex_handle t = x->twin) {
-            done.set(t, 1);
-            queue_sface(t->sface);
-          }
-        } else {
-          queue_facet(x->twin->facet);
-        }
-      });
-    }
-  }
+  } seen;
+  walk_shell(f, seen, visitor);
 }
 
 // The first volume is the outer one, as the volume step makes it and as the point locator answers

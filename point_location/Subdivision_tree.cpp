@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
+#include <stdexcept>
 
+#include "kernel/Small_integer.h"
 #include "point_location/Facet_outer_cycle.h"
 #include "point_location/Objects_bbox.h"
 
@@ -66,135 +69,241 @@ Subdivision_tree::Node* Subdivision_tree::new_node(Node* parent, int depth) {
   return n;
 }
 
-Subdivision_tree::Extent Subdivision_tree::extent_of(Tree_entry x) {
-  Extent ext{};
-  bool first = true;
-  auto add = [&](const Point_3& p) {
-    for (int k = 0; k < 3; ++k) {
-      Mpz_ref c = p.homogeneous(k).mpz();
-      Mpz_ref w = p.hw().mpz();
-      if (first || compare_fractions(c, w, ext.lo[k][0], ext.lo[k][1]) < 0) {
-        ext.lo[k][0] = c;
-        ext.lo[k][1] = w;
+// ---- Building ------------------------------------------------------------------------------
+//
+// A build reads every item once: the coordinates of each vertex entry and, for each edge or facet
+// entry, the smallest and the largest coordinate along each axis over its ends or outer-cycle
+// vertices (its side is decided by these extremes alone). When every coordinate and weight fits
+// in 64 bits they are kept as machine integers and compared through 128-bit products; otherwise
+// the build compares the exact numbers the points hold. Every comparison has the same outcome
+// either way, so the tree does not depend on which of the two ran.
+
+namespace {
+
+// A Cartesian coordinate num/den with den > 0, in machine integers.
+struct Small_fraction {
+  std::int64_t num, den;
+};
+
+int compare(const Small_fraction& a, const Small_fraction& b) {
+  if (a.den == b.den) return (a.num > b.num) - (a.num < b.num);
+  // |num·den| < 2^126: both products fit, and so does their comparison.
+  const Int128 l = Int128(a.num) * b.den;
+  const Int128 r = Int128(b.num) * a.den;
+  return (l > r) - (l < r);
+}
+
+// The Cartesian coordinates of p; false when a coordinate or the weight does not fit (or the
+// weight is not positive, which the exact comparisons leave to their own rules).
+bool coordinates_of(const Point_3& p, Small_fraction (&c)[3]) {
+  std::int64_t w;
+  if (!small_value(p.hw(), w) || w <= 0) return false;
+  for (int k = 0; k < 3; ++k) {
+    if (!small_value(p.homogeneous(k), c[k].num)) return false;
+    c[k].den = w;
+  }
+  return true;
+}
+
+// The same coordinate as the point's own exact numbers (valid while the point lives).
+struct Exact_fraction {
+  Mpz_ref num, den;
+};
+
+int compare(const Exact_fraction& a, const Exact_fraction& b) {
+  return compare_fractions(a.num, a.den, b.num, b.den);
+}
+
+bool coordinates_of(const Point_3& p, Exact_fraction (&c)[3]) {
+  for (int k = 0; k < 3; ++k) c[k] = Exact_fraction{p.homogeneous(k).mpz(), p.hw().mpz()};
+  return true;
+}
+
+}  // namespace
+
+template <class Fraction>
+class Subdivision_tree::Builder {
+ public:
+  Builder(Subdivision_tree& tree, const std::vector<Tree_entry>& entries,
+          std::size_t vertex_count)
+      : tree_(tree), entries_(entries), vertex_count_(vertex_count) {}
+
+  // Reads the coordinates of every entry; false (and nothing usable) when one does not fit in a
+  // Fraction.
+  bool collect() {
+    const std::vector<Tree_entry>& entries = entries_;
+    const std::size_t vertex_count = vertex_count_;
+    for (int k = 0; k < 3; ++k) coordinate_[k].resize(vertex_count);
+    index_of_vertex_.reserve(vertex_count);
+    for (std::size_t i = 0; i < vertex_count; ++i) {
+      Fraction c[3];
+      if (!coordinates_of(entries[i].vertex()->point, c)) return false;
+      for (int k = 0; k < 3; ++k) coordinate_[k][i] = c[k];
+      index_of_vertex_.set(entries[i].item(), static_cast<Item>(i));
+    }
+    const std::size_t others = entries.size() - vertex_count;
+    for (int k = 0; k < 3; ++k) span_[k].resize(others);
+    for (std::size_t i = 0; i < others; ++i)
+      if (!collect_span(entries[vertex_count + i], i)) return false;
+    items_.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) items_[i] = static_cast<Item>(i);
+    return true;
+  }
+
+  Node* build() { return build_node(0, items_.size(), vertex_count_, 0, nullptr, 0); }
+
+ private:
+  // An entry by its position in entries_: a vertex below vertex_count_, whose coordinates have
+  // the same index, else an edge or facet whose spans have the index less vertex_count_.
+  using Item = std::uint32_t;
+  // The vertices of the smallest and the largest coordinate of an edge or facet along one axis,
+  // by the index of their coordinates; `none` for a facet without a cycle, whose side is 0
+  // everywhere.
+  struct Span {
+    Item lo, hi;
+  };
+  static constexpr Item none = std::numeric_limits<Item>::max();
+
+  bool collect_span(Tree_entry x, std::size_t index) {
+    bool first = true, fits = true;
+    Span s[3];
+    auto add = [&](Vertex_const_handle v) {
+      Item i;
+      if (const Item* known = index_of_vertex_.find(v)) {
+        i = *known;
+      } else {
+        // A vertex outside the entries: its coordinates join the table after theirs.
+        Fraction c[3];
+        if (!coordinates_of(v->point, c) || coordinate_[0].size() >= none) return fits = false;
+        i = static_cast<Item>(coordinate_[0].size());
+        for (int k = 0; k < 3; ++k) coordinate_[k].push_back(c[k]);
+        index_of_vertex_.set(v, i);
       }
-      if (first || compare_fractions(c, w, ext.hi[k][0], ext.hi[k][1]) > 0) {
-        ext.hi[k][0] = c;
-        ext.hi[k][1] = w;
+      for (int k = 0; k < 3; ++k) {
+        const std::vector<Fraction>& c = coordinate_[k];
+        if (first || compare(c[i], c[s[k].lo]) < 0) s[k].lo = i;
+        if (first || compare(c[i], c[s[k].hi]) > 0) s[k].hi = i;
+      }
+      first = false;
+      return true;
+    };
+    if (x.is_edge()) {
+      if (add(x.edge()->source)) add(x.edge()->twin->source);
+    } else {
+      visit_outer_cycle_vertices(x.facet(), add);
+    }
+    for (int k = 0; k < 3; ++k) span_[k][index] = first ? Span{none, none} : s[k];
+    return fits;
+  }
+
+  // The side of an item relative to the plane x_k = split. For edges and facets the rules come
+  // down to the extremes: all sides in {-1, 0} with one -1 give -1, all in {0, +1} with one +1
+  // give +1, anything else 0.
+  int side(Item b, int k, const Fraction& split) const {
+    if (b < vertex_count_) return compare(coordinate_[k][b], split);
+    const Span& e = span_[k][b - vertex_count_];
+    if (e.lo == none) return 0;
+    const int lo = compare(coordinate_[k][e.lo], split);
+    if (lo > 0) return 1;
+    const int hi = compare(coordinate_[k][e.hi], split);
+    if (hi < 0) return -1;
+    if (lo < 0 && hi == 0) return -1;
+    if (lo == 0 && hi > 0) return 1;
+    return 0;
+  }
+
+  // The node over items_[begin, end), whose first nv items are vertices. The children's items
+  // are appended to items_ and dropped again when their subtrees are done, so a build allocates
+  // nothing per node beyond the node and a leaf's entries.
+  Node* build_node(std::size_t begin, std::size_t end, std::size_t nv, int depth, Node* parent,
+                   int ineffective) {
+    Node* node = tree_.new_node(parent, depth);
+    auto make_leaf = [&]() {
+      node->entries.reserve(end - begin);
+      for (std::size_t i = begin; i < end; ++i) node->entries.push_back(entries_[items_[i]]);
+      return node;
+    };
+    if (depth >= tree_.max_depth_ || nv < 2) return make_leaf();
+
+    const int k = depth % 3;
+    const std::size_t rank = begin + nv / 2;
+    auto first = items_.begin();
+    std::nth_element(first + static_cast<std::ptrdiff_t>(begin),
+                     first + static_cast<std::ptrdiff_t>(rank),
+                     first + static_cast<std::ptrdiff_t>(begin + nv),
+                     [&](Item a, Item b) {
+                       return compare(coordinate_[k][a], coordinate_[k][b]) < 0;
+                     });
+    node->axis = k;
+    node->split_point = entries_[items_[rank]].vertex()->point;
+    const Fraction split = coordinate_[k][items_[rank]];
+
+    // Every item with side <= 0 goes left, every one with side >= 0 right, in order. For the
+    // vertices that is: those before the median (and the equal ones after it) left, those after
+    // it (and the equal ones before it) right, the median both ways.
+    const std::size_t count = end - begin;
+    sides_.resize(count);
+    std::size_t n_left = 0, n_right = 0, left_vertices = 0, right_vertices = 0, on_both = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const int s = begin + i == rank ? 0 : side(items_[begin + i], k, split);
+      sides_[i] = static_cast<signed char>(s);
+      if (s <= 0) ++n_left;
+      if (s >= 0) ++n_right;
+      if (i < nv) {
+        if (s <= 0) ++left_vertices;
+        if (s >= 0) ++right_vertices;
+      } else if (s == 0) {
+        ++on_both;
       }
     }
-    first = false;
-  };
-  if (x.is_edge()) {
-    add(x.edge()->source->point);
-    add(x.edge()->twin->source->point);
-  } else {
-    visit_outer_cycle_vertices(x.facet(), [&](Vertex_const_handle v) {
-      add(v->point);
-      return true;
-    });
-  }
-  ext.empty = first;
-  return ext;
-}
+    if (on_both == count - nv) return make_leaf();
 
-int Subdivision_tree::side_of(const Node& n, const Build_item& b) {
-  if (b.x.is_vertex()) return n.side(*static_cast<const Point_3*>(b.data));
-  // The rules for edges and facets come down to the extremes: all sides in {-1, 0} with one -1
-  // give -1, all in {0, +1} with one +1 give +1, anything else 0.
-  const Extent& e = *static_cast<const Extent*>(b.data);
-  if (e.empty) return 0;
-  const int k = n.axis;
-  const Point_3& m = n.split_point;
-  const int lo = compare_fractions(e.lo[k][0], e.lo[k][1], m.homogeneous(k).mpz(), m.hw().mpz());
-  if (lo > 0) return 1;
-  const int hi = compare_fractions(e.hi[k][0], e.hi[k][1], m.homogeneous(k).mpz(), m.hw().mpz());
-  if (hi < 0) return -1;
-  if (lo < 0 && hi == 0) return -1;
-  if (lo == 0 && hi > 0) return 1;
-  return 0;
-}
+    if (n_left == count || n_right == count) {
+      if (++ineffective > 2) return make_leaf();
+    } else {
+      ineffective = 0;
+    }
+    const std::size_t top = items_.size();
+    const std::size_t left_begin = top, right_begin = top + n_left;
+    const std::size_t right_end = right_begin + n_right;
+    items_.resize(right_end);
+    for (std::size_t i = 0, l = left_begin, r = right_begin; i < count; ++i) {
+      if (sides_[i] <= 0) items_[l++] = items_[begin + i];
+      if (sides_[i] >= 0) items_[r++] = items_[begin + i];
+    }
+    node->left = build_node(left_begin, right_begin, left_vertices, depth + 1, node, ineffective);
+    node->right = build_node(right_begin, right_end, right_vertices, depth + 1, node, ineffective);
+    items_.resize(top);
+    return node;
+  }
+
+  Subdivision_tree& tree_;
+  const std::vector<Tree_entry>& entries_;  // vertices first
+  const std::size_t vertex_count_;
+  std::vector<Fraction> coordinate_[3];  // per axis: the coordinate of each vertex entry
+  Identity_map<Item> index_of_vertex_;   // where a vertex's coordinates are
+  std::vector<Span> span_[3];        // per axis: the span of each edge or facet entry
+  std::vector<Item> items_;          // every node's items, as ranges
+  std::vector<signed char> sides_;   // the sides of the items of the node being split
+};
 
 void Subdivision_tree::build(std::vector<Tree_entry> entries, std::size_t vertex_count) {
+  // Items are numbered in 32 bits; a complex with that many items would not fit in memory.
+  if (entries.size() > std::numeric_limits<std::uint32_t>::max())
+    throw std::length_error("too many items for the point locator");
   nodes_.clear();
   max_depth_ = static_cast<int>(std::bit_width(vertex_count));
   bounding_box_ = Objects_bbox()(entries);
-  std::vector<Extent> extents;
-  extents.reserve(entries.size() - vertex_count);
-  for (std::size_t i = vertex_count; i < entries.size(); ++i) extents.push_back(extent_of(entries[i]));
-  std::vector<Build_item> items;
-  items.reserve(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const void* data = i < vertex_count ? static_cast<const void*>(&entries[i].vertex()->point)
-                                        : static_cast<const void*>(&extents[i - vertex_count]);
-    items.push_back(Build_item{entries[i], data});
+  {
+    Builder<Small_fraction> small(*this, entries, vertex_count);
+    if (small.collect()) {
+      root_ = small.build();
+      return;
+    }
   }
-  std::vector<Tree_entry>().swap(entries);
-  root_ = build_node(items, vertex_count, 0, nullptr, 0);
-}
-
-Subdivision_tree::Node* Subdivision_tree::build_node(std::vector<Build_item>& items,
-                                                     std::size_t nv, int depth, Node* parent,
-                                                     int ineffective) {
-  Node* node = new_node(parent, depth);
-  auto make_leaf = [&]() {
-    node->axis = 0;
-    node->split_point = Point_3();  // a leaf keeps no splitting plane
-    node->entries.reserve(items.size());
-    for (const Build_item& b : items) node->entries.push_back(b.x);
-    std::vector<Build_item>().swap(items);
-    return node;
-  };
-  if (depth >= max_depth_ || nv < 2) return make_leaf();
-
-  const int k = depth % 3;
-  const std::size_t rank = nv / 2;
-  auto first = items.begin();
-  auto point = [](const Build_item& b) -> const Point_3& {
-    return *static_cast<const Point_3*>(b.data);
-  };
-  std::nth_element(first, first + static_cast<std::ptrdiff_t>(rank),
-                   first + static_cast<std::ptrdiff_t>(nv),
-                   [&](const Build_item& a, const Build_item& b) {
-                     return compare_coordinate(point(a), point(b), k) < 0;
-                   });
-  node->axis = k;
-  node->split_point = point(items[rank]);
-
-  // Vertices: those before the median (and the equal ones after it) go left, those after it
-  // (and the equal ones before it) go right; the median goes both ways.
-  std::vector<Build_item> left, right;
-  left.reserve(rank + 1);
-  right.reserve(nv - rank);
-  for (std::size_t i = 0; i < rank; ++i) left.push_back(items[i]);
-  left.push_back(items[rank]);
-  for (std::size_t i = 0; i < rank; ++i)
-    if (node->side(point(items[i])) == 0) right.push_back(items[i]);
-  right.push_back(items[rank]);
-  for (std::size_t i = rank + 1; i < nv; ++i) {
-    right.push_back(items[i]);
-    if (node->side(point(items[i])) == 0) left.push_back(items[i]);
-  }
-  const std::size_t left_vertices = left.size();
-  const std::size_t right_vertices = right.size();
-
-  std::size_t on_both = 0;
-  for (std::size_t i = nv; i < items.size(); ++i) {
-    const int side = side_of(*node, items[i]);
-    if (side <= 0) left.push_back(items[i]);
-    if (side >= 0) right.push_back(items[i]);
-    if (side == 0) ++on_both;
-  }
-  if (on_both == items.size() - nv) return make_leaf();
-
-  if (left.size() == items.size() || right.size() == items.size()) {
-    if (++ineffective > 2) return make_leaf();
-  } else {
-    ineffective = 0;
-  }
-  std::vector<Build_item>().swap(items);
-  node->left = build_node(left, left_vertices, depth + 1, node, ineffective);
-  node->right = build_node(right, right_vertices, depth + 1, node, ineffective);
-  return node;
+  Builder<Exact_fraction> exact(*this, entries, vertex_count);
+  exact.collect();
+  root_ = exact.build();
 }
 
 Subdivision_tree::Leaf Subdivision_tree::leaf_of_point(const Point_3& p) const {

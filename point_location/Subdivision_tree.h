@@ -126,24 +126,12 @@ class Subdivision_tree {
     Point_3 a, b;
   };
 
-  // During a build every entry carries what its side needs: a vertex its point, an edge or facet
-  // the extreme coordinates of its ends or outer-cycle vertices along each axis (its side is
-  // decided by the smallest and the largest alone), so that classifying an entry reads no item.
-  struct Extent {
-    Mpz_ref lo[3][2];  // per axis: (homogeneous coordinate, weight) of the smallest
-    Mpz_ref hi[3][2];  // and of the largest
-    bool empty;        // a facet without a cycle: side 0 everywhere
-  };
-  struct Build_item {
-    Tree_entry x;
-    const void* data;  // a vertex's const Point_3*, else a const Extent*
-  };
-  static Extent extent_of(Tree_entry x);
-  static int side_of(const Node& n, const Build_item& b);
+  // Builds the nodes over the entries' coordinates, kept as fractions of type Fraction
+  // (Subdivision_tree.cpp).
+  template <class Fraction>
+  class Builder;
 
   Node* new_node(Node* parent, int depth);
-  Node* build_node(std::vector<Build_item>& items, std::size_t vertex_count, int depth,
-                   Node* parent, int ineffective);
   void insert(Tree_entry x);
   // The crossing of the line through s and t with n's splitting plane (s and t strictly on
   // opposite sides).

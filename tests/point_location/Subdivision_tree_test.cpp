@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "Locator_fixtures.h"
@@ -120,6 +121,74 @@ TEST(SubdivisionTree, RandomComplexesKeepEveryInvariant) {
     EXPECT_EQ(all_entries(L).size(), R.vertices.size() + R.edges.size() + R.facets.size());
     expect_invariants(L, R.vertices.size());
     EXPECT_GT(L.tree()->number_of_nodes(), 1u);
+  }
+}
+
+// The tree as text, node by node from the root: an inner node by its axis, a leaf by its entries
+// named by their index in R.
+std::string shape_of(const Node* n, const test::Random_complex& R) {
+  if (!n->is_leaf())
+    return "(" + std::to_string(n->axis) + shape_of(n->left, R) + shape_of(n->right, R) + ")";
+  auto index = [](const auto& items, const auto* x) {
+    return std::to_string(std::find(items.begin(), items.end(), x) - items.begin());
+  };
+  std::string out = "[";
+  for (Tree_entry x : n->entries) {
+    if (x.is_vertex()) out += "v" + index(R.vertices, x.vertex());
+    else if (x.is_edge()) out += "e" + index(R.edges, x.edge());
+    else out += "f" + index(R.facets, x.facet());
+  }
+  return out + "]";
+}
+
+// The same complex with every vertex's coordinates written as other numbers of the same values
+// (or moved by one translation): the build compares the same way whichever numbers it meets, in
+// machine integers when they fit and exactly beyond, so the tree keeps its shape.
+TEST(SubdivisionTree, CoordinatesOfEverySizeGiveTheSameTree) {
+  const Gmpz two63 = Gmpz(1L << 62) * 2;
+  struct Case {
+    const char* name;
+    // The homogeneous coordinates of grid point c (x, y, z) for vertex i.
+    std::function<Point_3(const Point_3& c, std::size_t i)> write;
+  };
+  const Case cases[] = {
+      {"weights near 2^59, values compared through 128-bit products",
+       [](const Point_3& c, std::size_t i) {
+         const Gmpz w((1L << 59) - 1 - 2 * static_cast<long>(i % 3));
+         return Point_3(c.hx() * w, c.hy() * w, c.hz() * w, w);
+       }},
+      {"moved down to the smallest 64-bit integers",
+       [&](const Point_3& c, std::size_t) {
+         return Point_3(c.hx() - two63, c.hy() - two63, c.hz() - two63);
+       }},
+      {"scaled beyond 64 bits",
+       [](const Point_3& c, std::size_t) {
+         const Gmpz s(1L << 61);
+         return Point_3(c.hx() * s, c.hy() * s, c.hz() * s);
+       }},
+      {"one vertex whose weight does not fit",
+       [&](const Point_3& c, std::size_t i) {
+         const Gmpz w = i == 5 ? two63 + two63 / 2 : Gmpz(1);
+         return Point_3(c.hx() * w, c.hy() * w, c.hz() * w, w);
+       }},
+  };
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    test::Random_complex plain;
+    test::make_random_complex(plain, seed, 40, 40, 20, 6);
+    SNC_point_locator_by_spatial_subdivision L0;
+    L0.initialize(&plain.H.S);
+    const std::string expected = shape_of(L0.tree()->root(), plain);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+      test::Random_complex R;
+      test::make_random_complex(R, seed, 40, 40, 20, 6);
+      for (std::size_t i = 0; i < R.vertices.size(); ++i)
+        R.vertices[i]->point = c.write(R.vertices[i]->point, i);
+      SNC_point_locator_by_spatial_subdivision L;
+      L.initialize(&R.H.S);
+      EXPECT_EQ(shape_of(L.tree()->root(), R), expected);
+      expect_invariants(L, R.vertices.size());
+    }
   }
 }
 

@@ -17,8 +17,13 @@ using Int128 = __int128;
 
 // The value of z as a 64-bit integer, when it fits.
 inline bool small_value(const Gmpz& z, std::int64_t& v) {
-  if (!mpz_fits_slong_p(z.mpz())) return false;
-  v = mpz_get_si(z.mpz());
+  if (z.is_inline()) {
+    v = z.inline_value();
+    return true;
+  }
+  const Mpz_view big = z.mpz();  // beyond 2^62: only a one-limb value may still fit
+  if (!mpz_fits_slong_p(big)) return false;
+  v = mpz_get_si(big);
   return true;
 }
 

@@ -71,8 +71,8 @@ Subdivision_tree::Extent Subdivision_tree::extent_of(Tree_entry x) {
   bool first = true;
   auto add = [&](const Point_3& p) {
     for (int k = 0; k < 3; ++k) {
-      Mpz_ref c = p.homogeneous(k).mpz();
-      Mpz_ref w = p.hw().mpz();
+      Mpz_ref c = p.homogeneous(k);
+      Mpz_ref w = p.hw();
       if (first || compare_fractions(c, w, ext.lo[k][0], ext.lo[k][1]) < 0) {
         ext.lo[k][0] = c;
         ext.lo[k][1] = w;
@@ -105,9 +105,9 @@ int Subdivision_tree::side_of(const Node& n, const Build_item& b) {
   if (e.empty) return 0;
   const int k = n.axis;
   const Point_3& m = n.split_point;
-  const int lo = compare_fractions(e.lo[k][0], e.lo[k][1], m.homogeneous(k).mpz(), m.hw().mpz());
+  const int lo = compare_fractions(e.lo[k][0], e.lo[k][1], m.homogeneous(k), m.hw());
   if (lo > 0) return 1;
-  const int hi = compare_fractions(e.hi[k][0], e.hi[k][1], m.homogeneous(k).mpz(), m.hw().mpz());
+  const int hi = compare_fractions(e.hi[k][0], e.hi[k][1], m.homogeneous(k), m.hw());
   if (hi < 0) return -1;
   if (lo < 0 && hi == 0) return -1;
   if (lo == 0 && hi > 0) return 1;

@@ -45,7 +45,7 @@ const unsigned bit_sizes[] = {3, 20, 29, 30, 31, 40, 41, 52, 53, 54, 61, 62, 63,
 
 std::vector<Mpz_ref> refs(const std::vector<Gmpz>& v) {
   std::vector<Mpz_ref> r;
-  for (const Gmpz& g : v) r.push_back(g.mpz());
+  for (const Gmpz& g : v) r.push_back(g);
   return r;
 }
 
@@ -136,8 +136,8 @@ TEST(Exact_sign, Dot4AndProductsAgreeWithExactEvaluation) {
         c = a[0];
         d = a[1];
       }
-      EXPECT_EQ(sign_of_difference_of_products(a[0].mpz(), a[1].mpz(), c.mpz(), d.mpz()),
-                sign_of_difference_of_products_exact(a[0].mpz(), a[1].mpz(), c.mpz(), d.mpz()))
+      EXPECT_EQ(sign_of_difference_of_products(a[0], a[1], c, d),
+                sign_of_difference_of_products_exact(a[0], a[1], c, d))
           << bits << " bits, round " << round;
     }
   }

@@ -106,14 +106,26 @@ Scratch& scratch() {
   return *s;
 }
 
-// GNU MP views of N operands, for the exact paths.
+// GNU MP views of N operands, for the exact paths: big values in place, inline ones spelled out
+// in limbs of their own.
 template <int N>
 struct Views {
-  Mpz_view v[N];
+  const __mpz_struct* p[N];
+  __mpz_struct z[N];
+  mp_limb_t limb[N];
   explicit Views(const Mpz_ref* r) {
-    for (int i = 0; i < N; ++i) v[i].bind(r[i]);
+    for (int i = 0; i < N; ++i) {
+      if (r[i].is_inline()) {
+        spell_out(r[i].inline_value(), z[i], limb[i]);
+        p[i] = &z[i];
+      } else {
+        p[i] = r[i].big();
+      }
+    }
   }
-  const Mpz_view& operator[](int i) const { return v[i]; }
+  Views(const Views&) = delete;
+  Views& operator=(const Views&) = delete;
+  const __mpz_struct* operator[](int i) const { return p[i]; }
 };
 
 // Minor of rows (r0, r1) and columns (c0, c1) of the 4x4 matrix m, into rop.

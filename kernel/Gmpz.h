@@ -50,6 +50,15 @@ inline bool is_inline_word(std::uintptr_t w) { return (w & 1) != 0; }
 inline const Gmpz_rep* rep_of(std::uintptr_t w) { return reinterpret_cast<const Gmpz_rep*>(w); }
 }  // namespace gmpz_detail
 
+// Writes v into z as a one-limb GNU MP integer whose limb is `limb` (no branch on the sign).
+inline void spell_out(std::int64_t v, __mpz_struct& z, mp_limb_t& limb) noexcept {
+  const std::uint64_t negative = static_cast<std::uint64_t>(v >> 63);  // all ones when v < 0
+  limb = (static_cast<std::uint64_t>(v) ^ negative) - negative;
+  z._mp_alloc = 1;
+  z._mp_size = static_cast<int>((v > 0) - (v < 0));
+  z._mp_d = &limb;
+}
+
 // A read-only GNU MP integer holding the value of a Gmpz. A big value is viewed in place; an
 // inline value is written into the view's own limb. A temporary view lives until the end of the
 // full expression, so `mpz_mul(r, a.mpz(), b.mpz())` is safe, but a pointer taken from it must not
@@ -73,10 +82,7 @@ class Mpz_view {
 
  private:
   void set_inline(std::int64_t v) noexcept {
-    z_._mp_alloc = 1;
-    z_._mp_size = v > 0 ? 1 : (v < 0 ? -1 : 0);
-    limb_ = v < 0 ? 0 - static_cast<mp_limb_t>(v) : static_cast<mp_limb_t>(v);
-    z_._mp_d = &limb_;
+    spell_out(v, z_, limb_);
     p_ = &z_;
   }
 

@@ -10,7 +10,7 @@
 #include <istream>
 #include <ostream>
 
-#include "kernel/Rep_pool.h"
+#include "kernel/Rep_pool.h"  // the pool switch under AddressSanitizer
 
 namespace VORM {
 
@@ -109,6 +109,31 @@ struct Install_limb_functions {
 
 }  // namespace
 
+#ifndef POLYSTACK_KERNEL_NO_POOL
+namespace {
+// Blocks for representations without a GNU MP integer: cut from per-thread chunks, released
+// ones kept on a per-thread list. Chunks are never returned (see Rep_pool.h).
+constexpr std::size_t reps_per_chunk = 256;
+thread_local Gmpz::Rep* bare_head = nullptr;
+thread_local Gmpz::Rep* rep_chunk = nullptr;
+thread_local std::size_t reps_left = 0;
+
+Gmpz::Rep* bare_block() {
+  if (bare_head != nullptr) {
+    Gmpz::Rep* r = bare_head;
+    bare_head = r->next_free;
+    return r;
+  }
+  if (reps_left == 0) {
+    rep_chunk = static_cast<Gmpz::Rep*>(::operator new(sizeof(Gmpz::Rep) * reps_per_chunk));
+    reps_left = reps_per_chunk;
+  }
+  --reps_left;
+  return rep_chunk++;
+}
+}  // namespace
+#endif
+
 Gmpz::Rep* Gmpz::acquire() {
 #ifndef POLYSTACK_KERNEL_NO_POOL
   if (free_head != nullptr) {
@@ -118,8 +143,10 @@ Gmpz::Rep* Gmpz::acquire() {
     r->count = 1;
     return r;
   }
+  Rep* r = bare_block();
+#else
+  Rep* r = new Rep;
 #endif
-  Rep* r = static_cast<Rep*>(Rep_pool<sizeof(Rep), alignof(Rep)>::allocate());
   mpz_init(r->z);
   r->count = 1;
   return r;
@@ -133,9 +160,13 @@ void Gmpz::dispose(Rep* r) noexcept {
     ++free_count;
     return;
   }
-#endif
   mpz_clear(r->z);
-  Rep_pool<sizeof(Rep), alignof(Rep)>::deallocate(r);
+  r->next_free = bare_head;
+  bare_head = r;
+#else
+  mpz_clear(r->z);
+  delete r;
+#endif
 }
 
 namespace {

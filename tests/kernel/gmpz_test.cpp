@@ -10,6 +10,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kernel/Small_integer.h"
@@ -398,6 +399,26 @@ TEST(Gmpz, ViewsAndReferencesOfBothForms) {
     view.bind(ref);
     EXPECT_EQ(mpz_cmp(view, r.z), 0) << t;
   }
+}
+
+// Threads copy and release one shared big value at once, and values made in one thread are
+// released in another: the count ends where it began and no value is disturbed.
+TEST(Gmpz, SharedBetweenThreads) {
+  const Gmpz shared = big("123456789012345678901234567890");
+  std::vector<std::vector<Gmpz>> made(4);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&shared, &made, t] {
+      for (int i = 0; i < 20000; ++i) {
+        Gmpz copy = shared;
+        if (i % 64 == 0) made[t].push_back(copy * Gmpz(i + t));
+      }
+    });
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(shared.use_count(), 1);
+  EXPECT_EQ(made[3][1], shared * Gmpz(64 + 3));
+  made.clear();  // released by this thread, made by the others
+  EXPECT_EQ(str(shared * Gmpz(2)), "246913578024691357802469135780");
 }
 
 }  // namespace

@@ -368,22 +368,7 @@ Gmpz gcd(const Gmpz& a, const Gmpz& b) {
   return Gmpz::from_rep(r);
 }
 
-double Gmpz::to_double() const {
-  if (is_inline()) {
-    const std::int64_t v = inline_value();
-    constexpr std::int64_t exact = std::int64_t(1) << 53;
-    if (v >= -exact && v <= exact) return static_cast<double>(v);
-  }
-  return mpz_get_d(mpz());  // truncation toward zero
-}
-
-std::size_t Gmpz::bit_size() const {
-  if (is_inline()) {
-    const std::uint64_t m = magnitude(inline_value());
-    return m == 0 ? 1 : static_cast<std::size_t>(64 - std::countl_zero(m));
-  }
-  return mpz_sizeinbase(rep()->z, 2);
-}
+double Gmpz::to_double_slow() const { return mpz_get_d(mpz()); }
 
 namespace {
 // Decimal digits of an inline value into buf (at least 24 bytes); returns the end.

@@ -164,10 +164,22 @@ class Gmpz {
     return mpz_sgn(rep()->z);
   }
   bool is_zero() const { return w_ == gmpz_detail::encode(0); }
-  double to_double() const;
+  // Truncated toward zero, as GNU MP converts (exact up to 2^53).
+  double to_double() const {
+    if (is_inline()) {
+      const std::int64_t v = inline_value();
+      if (v >= -(std::int64_t(1) << 53) && v <= (std::int64_t(1) << 53)) return static_cast<double>(v);
+    }
+    return to_double_slow();
+  }
   std::string to_string() const;
   // Number of bits of the magnitude (1 for zero).
-  std::size_t bit_size() const;
+  std::size_t bit_size() const {
+    if (!is_inline()) return mpz_sizeinbase(rep()->z, 2);
+    const std::int64_t v = inline_value();
+    const std::uint64_t m = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    return m == 0 ? 1 : static_cast<std::size_t>(64 - __builtin_clzll(m));
+  }
   // Read access as a GNU MP integer, for code that computes on raw mpz_t values.
   Mpz_view mpz() const;
   // True when both handles hold the same word: one inline value, or one shared representation.
@@ -222,6 +234,7 @@ class Gmpz {
   static Gmpz sub_slow(const Gmpz& a, const Gmpz& b);
   static Gmpz mul_slow(const Gmpz& a, const Gmpz& b);
   Gmpz negate_slow() const;
+  double to_double_slow() const;
 
   const Rep* rep() const { return gmpz_detail::rep_of(w_); }
   static Rep* acquire();  // a fresh rep with count 1 and an unspecified value

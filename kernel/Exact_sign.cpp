@@ -20,19 +20,12 @@ using i128 = __int128;
 inline bool small_value(Mpz_ref r, unsigned bits, long& v) {
   if (r.is_inline()) {
     v = r.inline_value();
-    const std::uint64_t m = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    return (m >> bits) == 0;
+    return (gmpz_detail::magnitude(v) >> bits) == 0;
   }
-  const __mpz_struct* z = r.big();
-  const int size = z->_mp_size;
-  if (size == 0) {
-    v = 0;
-    return true;
-  }
-  if (size != 1 && size != -1) return false;
-  const mp_limb_t l = z->_mp_d[0];
-  if ((l >> bits) != 0) return false;
-  v = size > 0 ? static_cast<long>(l) : -static_cast<long>(l);
+  std::uint64_t m;
+  bool negative;
+  if (!gmpz_detail::one_limb(r.big(), m, negative) || (m >> bits) != 0) return false;
+  v = negative ? -static_cast<long>(m) : static_cast<long>(m);
   return true;
 }
 

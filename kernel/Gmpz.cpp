@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <charconv>
-#include <bit>
 #include <istream>
 #include <ostream>
 
 #include "kernel/Rep_pool.h"  // the pool switch under AddressSanitizer
+#include "kernel/Small_integer.h"
 
 namespace VORM {
 
@@ -173,27 +173,15 @@ namespace {
 
 // The value of z when it fits inline.
 bool inline_value_of(const __mpz_struct* z, std::int64_t& v) {
-  const int size = z->_mp_size;
-  if (size == 0) {
-    v = 0;
-    return true;
-  }
-  if (size != 1 && size != -1) return false;
-  const mp_limb_t l = z->_mp_d[0];
-  if (size > 0) {
-    if (l > static_cast<mp_limb_t>(gmpz_detail::inline_max)) return false;
-    v = static_cast<std::int64_t>(l);
-  } else {
-    if (l > static_cast<mp_limb_t>(gmpz_detail::inline_max) + 1) return false;
-    v = static_cast<std::int64_t>(0 - l);
-  }
+  std::uint64_t m;
+  bool negative;
+  if (!gmpz_detail::one_limb(z, m, negative)) return false;
+  if (m > static_cast<std::uint64_t>(gmpz_detail::inline_max) + (negative ? 1 : 0)) return false;
+  v = negative ? static_cast<std::int64_t>(0 - m) : static_cast<std::int64_t>(m);
   return true;
 }
 
-// Magnitude of a 64-bit value without overflow for the most negative one.
-std::uint64_t magnitude(std::int64_t i) {
-  return i < 0 ? 0 - static_cast<std::uint64_t>(i) : static_cast<std::uint64_t>(i);
-}
+using gmpz_detail::magnitude;
 
 }  // namespace
 
@@ -352,16 +340,8 @@ Gmpz abs(const Gmpz& a) {
 
 Gmpz gcd(const Gmpz& a, const Gmpz& b) {
   if (a.is_inline() && b.is_inline()) {  // binary method on the magnitudes
-    std::uint64_t x = magnitude(a.inline_value()), y = magnitude(b.inline_value());
-    if (x == 0 || y == 0) return Gmpz(static_cast<unsigned long>(x | y));
-    const int shift = std::countr_zero(x | y);
-    x >>= std::countr_zero(x);
-    do {
-      y >>= std::countr_zero(y);
-      if (x > y) std::swap(x, y);
-      y -= x;
-    } while (y != 0);
-    return Gmpz(static_cast<unsigned long>(x << shift));
+    return Gmpz(static_cast<unsigned long>(
+        gcd64(magnitude(a.inline_value()), magnitude(b.inline_value()))));
   }
   Gmpz::Rep* r = Gmpz::acquire();
   mpz_gcd(r->z, a.mpz(), b.mpz());

@@ -48,6 +48,18 @@ inline std::uintptr_t encode(std::int64_t v) { return (static_cast<std::uintptr_
 inline std::int64_t decode(std::uintptr_t w) { return static_cast<std::int64_t>(w) >> 1; }
 inline bool is_inline_word(std::uintptr_t w) { return (w & 1) != 0; }
 inline const Gmpz_rep* rep_of(std::uintptr_t w) { return reinterpret_cast<const Gmpz_rep*>(w); }
+// Magnitude of a 64-bit value, without overflow for the most negative one.
+inline std::uint64_t magnitude(std::int64_t v) {
+  return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+}
+// The magnitude and sign of a GNU MP integer of at most one limb.
+inline bool one_limb(const __mpz_struct* z, std::uint64_t& m, bool& negative) {
+  const int size = z->_mp_size;
+  if (size > 1 || size < -1) return false;
+  m = size == 0 ? 0 : z->_mp_d[0];
+  negative = size < 0;
+  return true;
+}
 }  // namespace gmpz_detail
 
 // Writes v into z as a one-limb GNU MP integer whose limb is `limb` (no branch on the sign).
@@ -176,8 +188,7 @@ class Gmpz {
   // Number of bits of the magnitude (1 for zero).
   std::size_t bit_size() const {
     if (!is_inline()) return mpz_sizeinbase(rep()->z, 2);
-    const std::int64_t v = inline_value();
-    const std::uint64_t m = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    const std::uint64_t m = gmpz_detail::magnitude(inline_value());
     return m == 0 ? 1 : static_cast<std::size_t>(64 - __builtin_clzll(m));
   }
   // Read access as a GNU MP integer, for code that computes on raw mpz_t values.

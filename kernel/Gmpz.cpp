@@ -1,11 +1,11 @@
 #include "kernel/Gmpz.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <charconv>
 #include <istream>
 #include <ostream>
 

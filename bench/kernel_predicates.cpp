@@ -81,7 +81,7 @@ void BM_orientation_exact(benchmark::State& state) {
     const Point_3* rows[4] = {&p[0], &p[2], &p[1], &p[3]};
     Mpz_ref m[16];
     for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 4; ++c) m[4 * r + c] = rows[r]->homogeneous(c).mpz();
+      for (int c = 0; c < 4; ++c) m[4 * r + c] = rows[r]->homogeneous(c);
     benchmark::DoNotOptimize(sign_of_det4_exact(m));
     if (++i == input_count) i = 0;
   }
@@ -114,8 +114,8 @@ void BM_oriented_side_exact(benchmark::State& state) {
   for (auto _ : state) {
     const Plane_3& h = in.planes[i];
     const Point_3& q = in.points[i + 1];
-    const Mpz_ref a[4] = {h.a().mpz(), h.b().mpz(), h.c().mpz(), h.d().mpz()};
-    const Mpz_ref x[4] = {q.hx().mpz(), q.hy().mpz(), q.hz().mpz(), q.hw().mpz()};
+    const Mpz_ref a[4] = {h.a(), h.b(), h.c(), h.d()};
+    const Mpz_ref x[4] = {q.hx(), q.hy(), q.hz(), q.hw()};
     benchmark::DoNotOptimize(sign_of_dot4_exact(a, x));
     if (++i == input_count) i = 0;
   }

@@ -30,8 +30,8 @@ double above(double x) { return std::isnan(x) ? infinity : std::nextafter(x, inf
 }  // namespace
 
 Double_interval enclosing_interval(const Gmpz& z) {
-  if (mpz_sizeinbase(z.mpz(), 2) <= 53) {  // a double holds it exactly
-    const double d = mpz_get_d(z.mpz());
+  if (z.bit_size() <= 53) {  // a double holds it exactly
+    const double d = z.to_double();
     return Double_interval{d, d};
   }
   return Double_interval{rounded(z, MPFR_RNDD), rounded(z, MPFR_RNDU)};

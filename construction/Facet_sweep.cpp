@@ -38,16 +38,16 @@ Frame frame_of(const Plane_3& h) {
 
 // sign(p_k - q_k) for coordinate k, weights positive.
 int compare_coordinate(const Point_3& p, const Point_3& q, int k) {
-  return sign_of_difference_of_products(p.homogeneous(k).mpz(), q.hw().mpz(),
-                                        q.homogeneous(k).mpz(), p.hw().mpz());
+  return sign_of_difference_of_products(p.homogeneous(k), q.hw(),
+                                        q.homogeneous(k), p.hw());
 }
 
 // Orientation of (p, q, r) in the projected plane with the along axis pointing to +w: +1 when r
 // lies to the left of p -> q (above it, when p lies left of q).
 int orient(const Frame& f, const Point_3& p, const Point_3& q, const Point_3& r) {
-  Mpz_ref m[9] = {p.homogeneous(f.sweep).mpz(), p.homogeneous(f.along).mpz(), p.hw().mpz(),
-                  q.homogeneous(f.sweep).mpz(), q.homogeneous(f.along).mpz(), q.hw().mpz(),
-                  r.homogeneous(f.sweep).mpz(), r.homogeneous(f.along).mpz(), r.hw().mpz()};
+  Mpz_ref m[9] = {p.homogeneous(f.sweep), p.homogeneous(f.along), p.hw(),
+                  q.homogeneous(f.sweep), q.homogeneous(f.along), q.hw(),
+                  r.homogeneous(f.sweep), r.homogeneous(f.along), r.hw()};
   return f.sign * sign_of_det3(m);
 }
 

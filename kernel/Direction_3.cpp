@@ -20,8 +20,8 @@ Gmpz dot_product(const Direction_3& d, const Direction_3& e) {
 
 int sign_of_dot_product(const Direction_3& d, const Direction_3& e) {
   static const Gmpz& zero = *new Gmpz();  // lives for the whole program
-  const Mpz_ref a[4] = {d.dx().mpz(), d.dy().mpz(), d.dz().mpz(), zero.mpz()};
-  const Mpz_ref b[4] = {e.dx().mpz(), e.dy().mpz(), e.dz().mpz(), zero.mpz()};
+  const Mpz_ref a[4] = {d.dx(), d.dy(), d.dz(), zero};
+  const Mpz_ref b[4] = {e.dx(), e.dy(), e.dz(), zero};
   return sign_of_dot4(a, b);
 }
 

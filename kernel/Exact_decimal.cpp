@@ -31,13 +31,23 @@ struct Scratch_mpz {
   Scratch_mpz& operator=(const Scratch_mpz&) = delete;
 };
 
-// numerator / denominator as a read-only GNU MP rational sharing the limbs of the two integers.
-__mpq_struct rational_view(const Gmpz& numerator, const Gmpz& denominator) {
-  __mpq_struct q;
-  q._mp_num = *numerator.mpz();
-  q._mp_den = *denominator.mpz();
-  return q;
-}
+// numerator / denominator as a read-only GNU MP rational sharing the limbs of the two integers
+// (or of the views that spell out inline values); it stays where it was made.
+class Rational_view {
+ public:
+  Rational_view(const Gmpz& numerator, const Gmpz& denominator)
+      : num_(numerator), den_(denominator) {
+    q_._mp_num = *num_.get();
+    q_._mp_den = *den_.get();
+  }
+  Rational_view(const Rational_view&) = delete;
+  Rational_view& operator=(const Rational_view&) = delete;
+  const __mpq_struct* get() const { return &q_; }
+
+ private:
+  const Mpz_view num_, den_;
+  __mpq_struct q_;
+};
 
 // IEEE double arithmetic in MPFR: 53 bits, the double's exponent range with subnormals.
 class Double_emulation {
@@ -62,8 +72,8 @@ class Double_emulation {
 void append_scientific(std::string& out, const Gmpz& numerator, const Gmpz& denominator) {
   mpfr_t f;
   mpfr_init2(f, 64);
-  const __mpq_struct q = rational_view(numerator, denominator);
-  mpfr_set_q(f, &q, MPFR_RNDN);
+  const Rational_view q(numerator, denominator);
+  mpfr_set_q(f, q.get(), MPFR_RNDN);
   mpfr_exp_t exponent = 0;
   char* digits = mpfr_get_str(nullptr, &exponent, 10, 17, f, MPFR_RNDN);
   mpfr_clear(f);
@@ -277,8 +287,8 @@ double nearest_double(const Gmpz& numerator, const Gmpz& denominator) {
   const Double_emulation ieee;
   mpfr_t f;
   mpfr_init2(f, 53);
-  const __mpq_struct q = rational_view(numerator, denominator);
-  int inexact = mpfr_set_q(f, &q, MPFR_RNDN);
+  const Rational_view q(numerator, denominator);
+  int inexact = mpfr_set_q(f, q.get(), MPFR_RNDN);
   inexact = mpfr_check_range(f, inexact, MPFR_RNDN);
   mpfr_subnormalize(f, inexact, MPFR_RNDN);
   const double d = mpfr_get_d(f, MPFR_RNDN);

@@ -17,16 +17,15 @@ using i128 = __int128;
 #endif
 
 // The value of z when its magnitude is below 2^bits (bits <= 63).
-inline bool small_value(Mpz_ref z, unsigned bits, long& v) {
-  const int size = z->_mp_size;
-  if (size == 0) {
-    v = 0;
-    return true;
+inline bool small_value(Mpz_ref r, unsigned bits, long& v) {
+  if (r.is_inline()) {
+    v = r.inline_value();
+    return (gmpz_detail::magnitude(v) >> bits) == 0;
   }
-  if (size != 1 && size != -1) return false;
-  const mp_limb_t l = z->_mp_d[0];
-  if ((l >> bits) != 0) return false;
-  v = size > 0 ? static_cast<long>(l) : -static_cast<long>(l);
+  std::uint64_t m;
+  bool negative;
+  if (!gmpz_detail::one_limb(r.big(), m, negative) || (m >> bits) != 0) return false;
+  v = negative ? -static_cast<long>(m) : static_cast<long>(m);
   return true;
 }
 
@@ -43,9 +42,13 @@ constexpr int max_double_limbs = 15;
 template <int N>
 inline bool all_to_double(const Mpz_ref* z, double* v, double* a) {
   for (int i = 0; i < N; ++i) {
-    const int size = z[i]->_mp_size;
-    if (size > max_double_limbs || size < -max_double_limbs) return false;
-    v[i] = mpz_get_d(z[i]);  // truncation: relative error below 2^-52
+    if (z[i].is_inline()) {
+      v[i] = static_cast<double>(z[i].inline_value());  // rounding: relative error below 2^-53
+    } else {
+      const __mpz_struct* b = z[i].big();
+      if (b->_mp_size > max_double_limbs || b->_mp_size < -max_double_limbs) return false;
+      v[i] = mpz_get_d(b);  // truncation: relative error below 2^-52
+    }
     a[i] = std::fabs(v[i]);
   }
   return true;
@@ -96,8 +99,30 @@ Scratch& scratch() {
   return *s;
 }
 
+// GNU MP views of N operands, for the exact paths: big values in place, inline ones spelled out
+// in limbs of their own.
+template <int N>
+struct Views {
+  const __mpz_struct* p[N];
+  __mpz_struct z[N];
+  mp_limb_t limb[N];
+  explicit Views(const Mpz_ref* r) {
+    for (int i = 0; i < N; ++i) {
+      if (r[i].is_inline()) {
+        spell_out(r[i].inline_value(), z[i], limb[i]);
+        p[i] = &z[i];
+      } else {
+        p[i] = r[i].big();
+      }
+    }
+  }
+  Views(const Views&) = delete;
+  Views& operator=(const Views&) = delete;
+  const __mpz_struct* operator[](int i) const { return p[i]; }
+};
+
 // Minor of rows (r0, r1) and columns (c0, c1) of the 4x4 matrix m, into rop.
-inline void mpz_minor2(mpz_ptr rop, const Mpz_ref m[16], int r0, int r1, int c0, int c1) {
+inline void mpz_minor2(mpz_ptr rop, const Views<16>& m, int r0, int r1, int c0, int c1) {
   mpz_mul(rop, m[4 * r0 + c0], m[4 * r1 + c1]);
   mpz_submul(rop, m[4 * r0 + c1], m[4 * r1 + c0]);
 }
@@ -114,8 +139,8 @@ Predicate_stats& predicate_stats() {
 
 int sign_of_difference_of_products_exact(Mpz_ref a, Mpz_ref b, Mpz_ref c, Mpz_ref d) {
   Scratch& s = scratch<0>();
-  mpz_mul(s.v[0], a, b);
-  mpz_mul(s.v[1], c, d);
+  mpz_mul(s.v[0], a.mpz(), b.mpz());
+  mpz_mul(s.v[1], c.mpz(), d.mpz());
   const int r = mpz_cmp(s.v[0], s.v[1]);
   return (r > 0) - (r < 0);
 }
@@ -145,7 +170,8 @@ int sign_of_difference_of_products(Mpz_ref a, Mpz_ref b, Mpz_ref c, Mpz_ref d) {
 // ---------------------------------------------------------------------------------------------
 // a0·b0 + a1·b1 + a2·b2 + a3·b3
 
-int sign_of_dot4_exact(const Mpz_ref a[4], const Mpz_ref b[4]) {
+int sign_of_dot4_exact(const Mpz_ref ra[4], const Mpz_ref rb[4]) {
+  const Views<4> a(ra), b(rb);
   Scratch& s = scratch<1>();
   mpz_mul(s.v[0], a[0], b[0]);
   mpz_addmul(s.v[0], a[1], b[1]);
@@ -182,7 +208,8 @@ int sign_of_dot4(const Mpz_ref a[4], const Mpz_ref b[4]) {
 // 3x3 determinant, expanded along the first row:
 // a00·(a11·a22 - a12·a21) - a01·(a10·a22 - a12·a20) + a02·(a10·a21 - a11·a20)
 
-int sign_of_det3_exact(const Mpz_ref m[9]) {
+int sign_of_det3_exact(const Mpz_ref r[9]) {
+  const Views<9> m(r);
   Scratch& s = scratch<2>();
   mpz_ptr t = s.v[0], det = s.v[1];
   mpz_mul(t, m[4], m[8]);
@@ -272,7 +299,8 @@ struct Det4_terms {
 
 }  // namespace
 
-int sign_of_det4_exact(const Mpz_ref m[16]) {
+int sign_of_det4_exact(const Mpz_ref r[16]) {
+  const Views<16> m(r);
   Scratch& sc = scratch<3>();
   mpz_ptr s[6] = {sc.v[0], sc.v[1], sc.v[2], sc.v[3], sc.v[4], sc.v[5]};
   mpz_ptr M = sc.v[6], det = sc.v[7];

@@ -1,7 +1,7 @@
 #pragma once
 
-// Exact signs of the small integer polynomials behind every kernel predicate, on raw GNU MP
-// integers. Each filtered function answers through the cheapest path that is certain:
+// Exact signs of the small integer polynomials behind every kernel predicate, on borrowed
+// references to exact integers (`Mpz_ref`). Each filtered function answers through the cheapest path that is certain:
 //   1. small inputs: the polynomial is evaluated exactly in 64/128-bit machine integers;
 //   2. moderate inputs: the polynomial is evaluated in doubles and the sign is taken when the
 //      value exceeds a proven bound on the rounding error (relative to the permanent of the
@@ -10,11 +10,9 @@
 // Every answer is exact; the paths only decide how fast. The `_exact` variants always take path 3
 // and exist so that tests can compare the two.
 
-#include <gmp.h>
+#include "kernel/Gmpz.h"
 
 namespace VORM {
-
-using Mpz_ref = const __mpz_struct*;
 
 // Sign of a·b - c·d.
 int sign_of_difference_of_products(Mpz_ref a, Mpz_ref b, Mpz_ref c, Mpz_ref d);

@@ -1,6 +1,7 @@
 #include "kernel/Gmpz.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,20 +9,23 @@
 #include <istream>
 #include <ostream>
 
-#include "kernel/Rep_pool.h"
+#include "kernel/Rep_pool.h"  // the pool switch under AddressSanitizer
+#include "kernel/Small_integer.h"
 
 namespace VORM {
 
 namespace {
 
 // Released representations keep their initialised mpz_t (and its limbs) on this list. Values that
-// grew large give their limbs back instead, so the pool never pins much memory.
+// grew large give their limbs back instead, so the pool never pins much memory. Each thread has
+// its own list; a representation released by another thread than the one that made it simply
+// joins the releasing thread's list.
 #ifndef POLYSTACK_KERNEL_NO_POOL
 constexpr int max_free_reps = 1 << 14;
 constexpr int max_pooled_limbs = 32;
 
-Gmpz::Rep* free_head = nullptr;
-int free_count = 0;
+thread_local Gmpz::Rep* free_head = nullptr;
+thread_local int free_count = 0;
 #endif
 
 static_assert(sizeof(long long) == sizeof(long), "Gmpz assumes 64-bit long");
@@ -32,16 +36,16 @@ static_assert(sizeof(long long) == sizeof(long), "Gmpz assumes 64-bit long");
 // A block is a slot exactly when its size (GMP always passes the current size) is at most 16
 // bytes, so releasing or growing never needs to look the address up. Blocks of that size that
 // the heap handed out before these functions were installed are at least as large as a slot and
-// may safely become slots.
+// may safely become slots. The slot lists are per thread, like the representation list.
 constexpr std::size_t slot_bytes = 16;
 constexpr std::size_t slots_per_chunk = 4096;
 
 struct Slot {
   Slot* next;
 };
-Slot* slot_head = nullptr;
-char* slot_chunk = nullptr;
-std::size_t slots_left = 0;
+thread_local Slot* slot_head = nullptr;
+thread_local char* slot_chunk = nullptr;
+thread_local std::size_t slots_left = 0;
 
 [[noreturn]] void out_of_memory() {
   std::fputs("GNU MP: Cannot allocate memory\n", stderr);
@@ -105,6 +109,31 @@ struct Install_limb_functions {
 
 }  // namespace
 
+#ifndef POLYSTACK_KERNEL_NO_POOL
+namespace {
+// Blocks for representations without a GNU MP integer: cut from per-thread chunks, released
+// ones kept on a per-thread list. Chunks are never returned (see Rep_pool.h).
+constexpr std::size_t reps_per_chunk = 256;
+thread_local Gmpz::Rep* bare_head = nullptr;
+thread_local Gmpz::Rep* rep_chunk = nullptr;
+thread_local std::size_t reps_left = 0;
+
+Gmpz::Rep* bare_block() {
+  if (bare_head != nullptr) {
+    Gmpz::Rep* r = bare_head;
+    bare_head = r->next_free;
+    return r;
+  }
+  if (reps_left == 0) {
+    rep_chunk = static_cast<Gmpz::Rep*>(::operator new(sizeof(Gmpz::Rep) * reps_per_chunk));
+    reps_left = reps_per_chunk;
+  }
+  --reps_left;
+  return rep_chunk++;
+}
+}  // namespace
+#endif
+
 Gmpz::Rep* Gmpz::acquire() {
 #ifndef POLYSTACK_KERNEL_NO_POOL
   if (free_head != nullptr) {
@@ -114,8 +143,10 @@ Gmpz::Rep* Gmpz::acquire() {
     r->count = 1;
     return r;
   }
+  Rep* r = bare_block();
+#else
+  Rep* r = new Rep;
 #endif
-  Rep* r = static_cast<Rep*>(Rep_pool<sizeof(Rep), alignof(Rep)>::allocate());
   mpz_init(r->z);
   r->count = 1;
   return r;
@@ -129,40 +160,73 @@ void Gmpz::dispose(Rep* r) noexcept {
     ++free_count;
     return;
   }
-#endif
   mpz_clear(r->z);
-  Rep_pool<sizeof(Rep), alignof(Rep)>::deallocate(r);
+  r->next_free = bare_head;
+  bare_head = r;
+#else
+  mpz_clear(r->z);
+  delete r;
+#endif
 }
 
 namespace {
-// Zero shared by all default-constructed values; the static reference keeps it alive for good.
-Gmpz::Rep* shared_zero() {
-  static Gmpz::Rep* zero = [] {
-    Gmpz::Rep* r = new Gmpz::Rep;
-    mpz_init(r->z);
-    r->count = 1;
-    return r;
-  }();
-  return zero;
+
+// The value of z when it fits inline.
+bool inline_value_of(const __mpz_struct* z, std::int64_t& v) {
+  std::uint64_t m;
+  bool negative;
+  if (!gmpz_detail::one_limb(z, m, negative)) return false;
+  if (m > static_cast<std::uint64_t>(gmpz_detail::inline_max) + (negative ? 1 : 0)) return false;
+  v = negative ? static_cast<std::int64_t>(0 - m) : static_cast<std::int64_t>(m);
+  return true;
 }
+
+using gmpz_detail::magnitude;
+
 }  // namespace
 
-Gmpz::Gmpz() : rep_(shared_zero()) { ++rep_->count; }
-Gmpz::Gmpz(int i) : rep_(acquire()) { mpz_set_si(rep_->z, i); }
-Gmpz::Gmpz(long i) : rep_(acquire()) { mpz_set_si(rep_->z, i); }
-Gmpz::Gmpz(long long i) : rep_(acquire()) { mpz_set_si(rep_->z, static_cast<long>(i)); }
-Gmpz::Gmpz(unsigned i) : rep_(acquire()) { mpz_set_ui(rep_->z, i); }
-Gmpz::Gmpz(unsigned long i) : rep_(acquire()) { mpz_set_ui(rep_->z, i); }
-Gmpz::Gmpz(unsigned long long i) : rep_(acquire()) {
-  mpz_set_ui(rep_->z, static_cast<unsigned long>(i));
+Gmpz Gmpz::from_rep(Rep* r) noexcept {
+  std::int64_t v;
+  if (inline_value_of(r->z, v)) {
+    dispose(r);
+    return Gmpz(gmpz_detail::encode(v), Word_tag{});
+  }
+  return Gmpz(r);
 }
-Gmpz::Gmpz(double d) : rep_(acquire()) {
-  if (std::isfinite(d))
-    mpz_set_d(rep_->z, d);
-  else
-    mpz_set_ui(rep_->z, 0);
+
+std::uintptr_t Gmpz::big_word(long i) {
+  Rep* r = acquire();
+  mpz_set_si(r->z, i);
+  return reinterpret_cast<std::uintptr_t>(r);
 }
-Gmpz::Gmpz(const __mpz_struct* z) : rep_(acquire()) { mpz_set(rep_->z, z); }
+
+std::uintptr_t Gmpz::big_word_unsigned(unsigned long i) {
+  Rep* r = acquire();
+  mpz_set_ui(r->z, i);
+  return reinterpret_cast<std::uintptr_t>(r);
+}
+
+Gmpz::Gmpz(double d) : w_(gmpz_detail::encode(0)) {
+  if (!std::isfinite(d)) return;
+  if (std::fabs(d) < 0x1p62) {  // truncation toward zero, as GNU MP converts
+    w_ = gmpz_detail::encode(static_cast<std::int64_t>(d));
+    return;
+  }
+  Rep* r = acquire();
+  mpz_set_d(r->z, d);
+  *this = from_rep(r);
+}
+
+Gmpz::Gmpz(const __mpz_struct* z) : w_(gmpz_detail::encode(0)) {
+  std::int64_t v;
+  if (inline_value_of(z, v)) {
+    w_ = gmpz_detail::encode(v);
+    return;
+  }
+  Rep* r = acquire();
+  mpz_set(r->z, z);
+  w_ = reinterpret_cast<std::uintptr_t>(r);
+}
 
 bool Gmpz::from_string(const std::string& text, Gmpz& result) {
   std::size_t i = 0;
@@ -170,136 +234,151 @@ bool Gmpz::from_string(const std::string& text, Gmpz& result) {
   if (i == text.size()) return false;
   for (std::size_t k = i; k < text.size(); ++k)
     if (!std::isdigit(static_cast<unsigned char>(text[k]))) return false;
+  const bool negative = text[0] == '-';
+  // Up to 18 digits stay below 10^18 < 2^62: read them in a machine integer.
+  if (text.size() - i <= 18) {
+    std::int64_t v = 0;
+    for (std::size_t k = i; k < text.size(); ++k) v = v * 10 + (text[k] - '0');
+    result = Gmpz(gmpz_detail::encode(negative ? -v : v), Word_tag{});
+    return true;
+  }
   Rep* r = acquire();
   mpz_set_str(r->z, text.c_str() + i, 10);
-  if (text[0] == '-') mpz_neg(r->z, r->z);
-  result = Gmpz(r);
+  if (negative) mpz_neg(r->z, r->z);
+  result = from_rep(r);
   return true;
 }
 
-Gmpz& Gmpz::operator+=(const Gmpz& o) {
+Gmpz Gmpz::add_slow(const Gmpz& a, const Gmpz& b) {
   Rep* r = acquire();
-  mpz_add(r->z, rep_->z, o.rep_->z);
-  replace(r);
-  return *this;
+  mpz_add(r->z, a.mpz(), b.mpz());
+  return from_rep(r);
 }
 
-Gmpz& Gmpz::operator-=(const Gmpz& o) {
+Gmpz Gmpz::sub_slow(const Gmpz& a, const Gmpz& b) {
   Rep* r = acquire();
-  mpz_sub(r->z, rep_->z, o.rep_->z);
-  replace(r);
-  return *this;
+  mpz_sub(r->z, a.mpz(), b.mpz());
+  return from_rep(r);
 }
 
-Gmpz& Gmpz::operator*=(const Gmpz& o) {
+Gmpz Gmpz::mul_slow(const Gmpz& a, const Gmpz& b) {
+  if (a.is_inline() && b.is_inline()) {  // the product overflowed 64 bits: 128 bits hold it
+    const __int128 p = static_cast<__int128>(a.inline_value()) * b.inline_value();
+    const unsigned __int128 m = p < 0 ? 0 - static_cast<unsigned __int128>(p)
+                                      : static_cast<unsigned __int128>(p);
+    Rep* r = acquire();
+    mpz_set_ui(r->z, static_cast<unsigned long>(m >> 64));
+    mpz_mul_2exp(r->z, r->z, 64);
+    mpz_add_ui(r->z, r->z, static_cast<unsigned long>(m));
+    if (p < 0) mpz_neg(r->z, r->z);
+    return Gmpz(r);  // beyond 2^63 in magnitude: never inline
+  }
   Rep* r = acquire();
-  mpz_mul(r->z, rep_->z, o.rep_->z);
-  replace(r);
-  return *this;
+  mpz_mul(r->z, a.mpz(), b.mpz());
+  return from_rep(r);
 }
 
-Gmpz& Gmpz::operator/=(const Gmpz& o) {
+Gmpz Gmpz::negate_slow() const {
   Rep* r = acquire();
-  mpz_tdiv_q(r->z, rep_->z, o.rep_->z);
-  replace(r);
-  return *this;
+  mpz_neg(r->z, mpz());
+  return from_rep(r);
 }
 
-namespace {
-// Magnitude of a long without overflow for the most negative value.
-unsigned long magnitude(long i) {
-  return i < 0 ? 0UL - static_cast<unsigned long>(i) : static_cast<unsigned long>(i);
-}
-}  // namespace
+Gmpz& Gmpz::operator/=(const Gmpz& o) { return *this = *this / o; }
 
 Gmpz& Gmpz::operator+=(long i) {
+  std::int64_t s;
+  if (is_inline() && !__builtin_add_overflow(inline_value(), i, &s)) return *this = from_int64(s);
   Rep* r = acquire();
   if (i >= 0)
-    mpz_add_ui(r->z, rep_->z, magnitude(i));
+    mpz_add_ui(r->z, mpz(), magnitude(i));
   else
-    mpz_sub_ui(r->z, rep_->z, magnitude(i));
-  replace(r);
-  return *this;
+    mpz_sub_ui(r->z, mpz(), magnitude(i));
+  return *this = from_rep(r);
 }
 
 Gmpz& Gmpz::operator-=(long i) {
+  std::int64_t s;
+  if (is_inline() && !__builtin_sub_overflow(inline_value(), i, &s)) return *this = from_int64(s);
   Rep* r = acquire();
   if (i >= 0)
-    mpz_sub_ui(r->z, rep_->z, magnitude(i));
+    mpz_sub_ui(r->z, mpz(), magnitude(i));
   else
-    mpz_add_ui(r->z, rep_->z, magnitude(i));
-  replace(r);
-  return *this;
+    mpz_add_ui(r->z, mpz(), magnitude(i));
+  return *this = from_rep(r);
 }
 
 Gmpz& Gmpz::operator*=(long i) {
+  std::int64_t p;
+  if (is_inline() && !__builtin_mul_overflow(inline_value(), i, &p)) return *this = from_int64(p);
   Rep* r = acquire();
-  mpz_mul_si(r->z, rep_->z, i);
-  replace(r);
-  return *this;
+  mpz_mul_si(r->z, mpz(), i);
+  return *this = from_rep(r);
 }
 
-Gmpz Gmpz::operator-() const {
-  Rep* r = acquire();
-  mpz_neg(r->z, rep_->z);
-  return Gmpz(r);
-}
-
-Gmpz operator+(const Gmpz& a, const Gmpz& b) {
-  Gmpz::Rep* r = Gmpz::acquire();
-  mpz_add(r->z, a.rep_->z, b.rep_->z);
-  return Gmpz(r);
-}
-
-Gmpz operator-(const Gmpz& a, const Gmpz& b) {
-  Gmpz::Rep* r = Gmpz::acquire();
-  mpz_sub(r->z, a.rep_->z, b.rep_->z);
-  return Gmpz(r);
-}
-
-Gmpz operator*(const Gmpz& a, const Gmpz& b) {
-  Gmpz::Rep* r = Gmpz::acquire();
-  mpz_mul(r->z, a.rep_->z, b.rep_->z);
-  return Gmpz(r);
-}
-
+// Division by zero goes to GNU MP, which reports it as its own error, as for big values.
 Gmpz operator/(const Gmpz& a, const Gmpz& b) {
+  if (a.is_inline() && b.is_inline() && !b.is_zero())
+    return Gmpz::from_int64(a.inline_value() / b.inline_value());  // -2^62 / -1 = 2^62: big
   Gmpz::Rep* r = Gmpz::acquire();
-  mpz_tdiv_q(r->z, a.rep_->z, b.rep_->z);
-  return Gmpz(r);
+  mpz_tdiv_q(r->z, a.mpz(), b.mpz());
+  return Gmpz::from_rep(r);
 }
 
 Gmpz operator%(const Gmpz& a, const Gmpz& b) {
+  if (a.is_inline() && b.is_inline() && !b.is_zero())
+    return Gmpz::from_int64(a.inline_value() % b.inline_value());  // sign of the dividend
   Gmpz::Rep* r = Gmpz::acquire();
-  mpz_tdiv_r(r->z, a.rep_->z, b.rep_->z);
-  return Gmpz(r);
+  mpz_tdiv_r(r->z, a.mpz(), b.mpz());
+  return Gmpz::from_rep(r);
 }
 
 Gmpz abs(const Gmpz& a) {
-  if (mpz_sgn(a.rep_->z) >= 0) return a;
-  Gmpz::Rep* r = Gmpz::acquire();
-  mpz_abs(r->z, a.rep_->z);
-  return Gmpz(r);
+  if (a.sign() >= 0) return a;
+  return -a;
 }
 
 Gmpz gcd(const Gmpz& a, const Gmpz& b) {
+  if (a.is_inline() && b.is_inline()) {  // binary method on the magnitudes
+    return Gmpz(static_cast<unsigned long>(
+        gcd64(magnitude(a.inline_value()), magnitude(b.inline_value()))));
+  }
   Gmpz::Rep* r = Gmpz::acquire();
-  mpz_gcd(r->z, a.rep_->z, b.rep_->z);
-  return Gmpz(r);
+  mpz_gcd(r->z, a.mpz(), b.mpz());
+  return Gmpz::from_rep(r);
 }
 
+double Gmpz::to_double_slow() const { return mpz_get_d(mpz()); }
+
+namespace {
+// Decimal digits of an inline value into buf (at least 24 bytes); returns the end.
+char* inline_digits(std::int64_t v, char* buf) {
+  return std::to_chars(buf, buf + 24, v).ptr;
+}
+}  // namespace
+
 std::string Gmpz::to_string() const {
-  std::string s(mpz_sizeinbase(rep_->z, 10) + 2, '\0');
-  mpz_get_str(s.data(), 10, rep_->z);
+  if (is_inline()) {
+    char buf[24];
+    return std::string(buf, inline_digits(inline_value(), buf));
+  }
+  std::string s(mpz_sizeinbase(rep()->z, 10) + 2, '\0');
+  mpz_get_str(s.data(), 10, rep()->z);
   s.resize(std::char_traits<char>::length(s.c_str()));
   return s;
 }
 
 std::ostream& operator<<(std::ostream& os, const Gmpz& z) {
-  const std::size_t need = mpz_sizeinbase(z.mpz(), 10) + 2;
+  if (z.is_inline()) {
+    char buf[25];
+    *inline_digits(z.inline_value(), buf) = '\0';
+    return os << buf;
+  }
+  const Mpz_view view = z.mpz();
+  const std::size_t need = mpz_sizeinbase(view, 10) + 2;
   char small[64];
   if (need <= sizeof small) {
-    mpz_get_str(small, 10, z.mpz());
+    mpz_get_str(small, 10, view);
     return os << small;
   }
   return os << z.to_string();

@@ -38,8 +38,8 @@ Point_3 Plane_3::point_on_plane() const {
 }
 
 int Plane_3::oriented_side(const Point_3& q) const {
-  const Mpz_ref h[4] = {a().mpz(), b().mpz(), c().mpz(), d().mpz()};
-  const Mpz_ref x[4] = {q.hx().mpz(), q.hy().mpz(), q.hz().mpz(), q.hw().mpz()};
+  const Mpz_ref h[4] = {a(), b(), c(), d()};
+  const Mpz_ref x[4] = {q.hx(), q.hy(), q.hz(), q.hw()};
   return sign_of_dot4(h, x);
 }
 
@@ -56,8 +56,8 @@ bool multiples(const Plane_3& h, const Plane_3& g, int sign) {
   if (s == 0 || (sign > 0 && s < 0) || (sign < 0 && s > 0)) return false;
   for (int j = 0; j < 4; ++j) {
     if (j == i) continue;
-    if (sign_of_difference_of_products(h.coefficient(i).mpz(), g.coefficient(j).mpz(),
-                                       h.coefficient(j).mpz(), g.coefficient(i).mpz()) != 0)
+    if (sign_of_difference_of_products(h.coefficient(i), g.coefficient(j),
+                                       h.coefficient(j), g.coefficient(i)) != 0)
       return false;
   }
   return true;

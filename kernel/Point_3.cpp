@@ -15,8 +15,8 @@ inline int compare_coordinate(const Point_3& p, const Point_3& q, int i, bool sa
   if (same_weight) {
     return compare(p.homogeneous(i), q.homogeneous(i)) * p.hw().sign();
   }
-  return sign_of_difference_of_products(p.homogeneous(i).mpz(), q.hw().mpz(),
-                                        q.homogeneous(i).mpz(), p.hw().mpz());
+  return sign_of_difference_of_products(p.homogeneous(i), q.hw(),
+                                        q.homogeneous(i), p.hw());
 }
 
 }  // namespace
@@ -50,10 +50,10 @@ Point_3 reduce_by_gcd(const Point_3& p) {
 }
 
 int orientation(const Point_3& p, const Point_3& q, const Point_3& r, const Point_3& s) {
-  const Mpz_ref m[16] = {p.hx().mpz(), p.hy().mpz(), p.hz().mpz(), p.hw().mpz(),
-                         r.hx().mpz(), r.hy().mpz(), r.hz().mpz(), r.hw().mpz(),
-                         q.hx().mpz(), q.hy().mpz(), q.hz().mpz(), q.hw().mpz(),
-                         s.hx().mpz(), s.hy().mpz(), s.hz().mpz(), s.hw().mpz()};
+  const Mpz_ref m[16] = {p.hx(), p.hy(), p.hz(), p.hw(),
+                         r.hx(), r.hy(), r.hz(), r.hw(),
+                         q.hx(), q.hy(), q.hz(), q.hw(),
+                         s.hx(), s.hy(), s.hz(), s.hw()};
   return sign_of_det4(m);
 }
 

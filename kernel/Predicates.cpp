@@ -9,11 +9,11 @@ bool collinear(const Point_3& p, const Point_3& q, const Point_3& r) {
   // include the weight column vanish (each is the orientation of one coordinate projection).
   static const int columns[3][3] = {{0, 1, 3}, {0, 2, 3}, {1, 2, 3}};
   for (const auto& c : columns) {
-    const Mpz_ref m[9] = {p.homogeneous(c[0]).mpz(), p.homogeneous(c[1]).mpz(),
-                          p.homogeneous(c[2]).mpz(), q.homogeneous(c[0]).mpz(),
-                          q.homogeneous(c[1]).mpz(), q.homogeneous(c[2]).mpz(),
-                          r.homogeneous(c[0]).mpz(), r.homogeneous(c[1]).mpz(),
-                          r.homogeneous(c[2]).mpz()};
+    const Mpz_ref m[9] = {p.homogeneous(c[0]), p.homogeneous(c[1]),
+                          p.homogeneous(c[2]), q.homogeneous(c[0]),
+                          q.homogeneous(c[1]), q.homogeneous(c[2]),
+                          r.homogeneous(c[0]), r.homogeneous(c[1]),
+                          r.homogeneous(c[2])};
     if (sign_of_det3(m) != 0) return false;
   }
   return true;
@@ -61,7 +61,7 @@ int compare_squared_distance(const Point_3& p, const Point_3& q, const Point_3& 
   wa *= wa;
   wb *= wb;
   // a / wa versus b / wb with positive wa, wb.
-  return sign_of_difference_of_products(a.mpz(), wb.mpz(), b.mpz(), wa.mpz());
+  return sign_of_difference_of_products(a, wb, b, wa);
 }
 
 bool intersect_planes(const Plane_3& h1, const Plane_3& h2, Point_3& point, Direction_3& dir) {
@@ -121,7 +121,7 @@ bool cross(const Point_3& s, const Point_3& t, const Plane_3& h, int kind, Point
   const Gmpz hs = plane_value(h, s);
   const Gmpz ht = plane_value(h, t);
   // Sign of the plane's rate of change along s -> t: ht/tw - hs/sw, scaled by sw·tw > 0.
-  const int rate = sign_of_difference_of_products(ht.mpz(), s.hw().mpz(), hs.mpz(), t.hw().mpz());
+  const int rate = sign_of_difference_of_products(ht, s.hw(), hs, t.hw());
   if (rate == 0) return false;  // parallel or contained (or degenerate)
   if (side_s == 0) {
     point = s;
@@ -156,8 +156,8 @@ Gmpz determinant3(const Gmpz& a00, const Gmpz& a01, const Gmpz& a02, const Gmpz&
 int sign_of_determinant3(const Gmpz& a00, const Gmpz& a01, const Gmpz& a02, const Gmpz& a10,
                          const Gmpz& a11, const Gmpz& a12, const Gmpz& a20, const Gmpz& a21,
                          const Gmpz& a22) {
-  const Mpz_ref m[9] = {a00.mpz(), a01.mpz(), a02.mpz(), a10.mpz(), a11.mpz(),
-                        a12.mpz(), a20.mpz(), a21.mpz(), a22.mpz()};
+  const Mpz_ref m[9] = {a00, a01, a02, a10, a11,
+                        a12, a20, a21, a22};
   return sign_of_det3(m);
 }
 

@@ -17,8 +17,13 @@ using Int128 = __int128;
 
 // The value of z as a 64-bit integer, when it fits.
 inline bool small_value(const Gmpz& z, std::int64_t& v) {
-  if (!mpz_fits_slong_p(z.mpz())) return false;
-  v = mpz_get_si(z.mpz());
+  if (z.is_inline()) {
+    v = z.inline_value();
+    return true;
+  }
+  const Mpz_view big = z.mpz();  // beyond 2^62: only a one-limb value may still fit
+  if (!mpz_fits_slong_p(big)) return false;
+  v = mpz_get_si(big);
   return true;
 }
 
@@ -32,18 +37,8 @@ inline bool fits_int64(Int128 v) { return v >= INT64_MIN && v <= INT64_MAX; }
 
 inline Int128 abs128(Int128 v) { return v < 0 ? -v : v; }
 
-// Non-negative gcd; Euclid's steps in 128 bits only while a value needs them, then the binary
-// method in 64 bits (no division).
-inline Int128 gcd128(Int128 a, Int128 b) {
-  a = abs128(a);
-  b = abs128(b);
-  while (b != 0 && (a >> 64 != 0 || b >> 64 != 0)) {
-    const Int128 r = a % b;
-    a = b;
-    b = r;
-  }
-  if (b == 0) return a;
-  std::uint64_t x = static_cast<std::uint64_t>(a), y = static_cast<std::uint64_t>(b);
+// gcd by the binary method (no division).
+inline std::uint64_t gcd64(std::uint64_t x, std::uint64_t y) {
   if (x == 0) return y;
   if (y == 0) return x;
   const int shift = std::countr_zero(x | y);
@@ -53,7 +48,21 @@ inline Int128 gcd128(Int128 a, Int128 b) {
     if (x > y) std::swap(x, y);
     y -= x;
   } while (y != 0);
-  return Int128(x << shift);
+  return x << shift;
+}
+
+// Non-negative gcd; Euclid's steps in 128 bits only while a value needs them, then the binary
+// method in 64 bits.
+inline Int128 gcd128(Int128 a, Int128 b) {
+  a = abs128(a);
+  b = abs128(b);
+  while (b != 0 && (a >> 64 != 0 || b >> 64 != 0)) {
+    const Int128 r = a % b;
+    a = b;
+    b = r;
+  }
+  if (b == 0) return a;
+  return Int128(gcd64(static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b)));
 }
 
 }  // namespace VORM

@@ -13,8 +13,8 @@ Direction_3 Vector_3::direction() const { return Direction_3(*this); }
 bool operator==(const Vector_3& u, const Vector_3& v) {
   if (u.identical(v)) return true;
   for (int i = 0; i < 3; ++i)
-    if (sign_of_difference_of_products(u.homogeneous(i).mpz(), v.hw().mpz(),
-                                       v.homogeneous(i).mpz(), u.hw().mpz()) != 0)
+    if (sign_of_difference_of_products(u.homogeneous(i), v.hw(),
+                                       v.homogeneous(i), u.hw()) != 0)
       return false;
   return true;
 }
@@ -49,8 +49,8 @@ Quotient dot_product(const Vector_3& u, const Vector_3& v) {
 
 int sign_of_dot_product(const Vector_3& u, const Vector_3& v) {
   static const Gmpz& zero = *new Gmpz();  // lives for the whole program
-  const Mpz_ref a[4] = {u.hx().mpz(), u.hy().mpz(), u.hz().mpz(), zero.mpz()};
-  const Mpz_ref b[4] = {v.hx().mpz(), v.hy().mpz(), v.hz().mpz(), zero.mpz()};
+  const Mpz_ref a[4] = {u.hx(), u.hy(), u.hz(), zero};
+  const Mpz_ref b[4] = {v.hx(), v.hy(), v.hz(), zero};
   return sign_of_dot4(a, b) * u.hw().sign() * v.hw().sign();
 }
 
@@ -69,7 +69,7 @@ bool positive_multiples(const Gmpz* const u[3], const Gmpz* const v[3], int weig
   if (u[i]->sign() * v[i]->sign() * weight_sign <= 0) return false;
   for (int j = 0; j < 3; ++j) {
     if (j == i) continue;
-    if (sign_of_difference_of_products(u[i]->mpz(), v[j]->mpz(), u[j]->mpz(), v[i]->mpz()) != 0)
+    if (sign_of_difference_of_products(*u[i], *v[j], *u[j], *v[i]) != 0)
       return false;
   }
   return true;

@@ -11,14 +11,8 @@ namespace VORM {
 // weight 1) compare the numerators directly, without a product.
 
 // sign(a/b - c/d) for b, d > 0.
-inline int compare_fractions(const Gmpz& a, const Gmpz& b, const Gmpz& c, const Gmpz& d) {
-  if (compare_mpz(b.mpz(), d.mpz()) == 0) return compare_mpz(a.mpz(), c.mpz());
-  return sign_of_difference_of_products(a.mpz(), d.mpz(), c.mpz(), b.mpz());
-}
-
-// The same on raw integers.
 inline int compare_fractions(Mpz_ref a, Mpz_ref b, Mpz_ref c, Mpz_ref d) {
-  if (compare_mpz(b, d) == 0) return compare_mpz(a, c);
+  if (compare(b, d) == 0) return compare(a, c);
   return sign_of_difference_of_products(a, d, c, b);
 }
 

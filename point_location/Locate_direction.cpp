@@ -85,8 +85,8 @@ const Gmpz& zero() {
 
 // Sign of the dot product of the circle normal (a, b, c) with the point p.
 int sign_of_dot(const Great_circle& n, const Spherical_point& p) {
-  const Mpz_ref a[4] = {n.a().mpz(), n.b().mpz(), n.c().mpz(), zero().mpz()};
-  const Mpz_ref b[4] = {p.hx().mpz(), p.hy().mpz(), p.hz().mpz(), zero().mpz()};
+  const Mpz_ref a[4] = {n.a(), n.b(), n.c(), zero()};
+  const Mpz_ref b[4] = {p.hx(), p.hy(), p.hz(), zero()};
   return sign_of_dot4(a, b);
 }
 
@@ -302,7 +302,7 @@ bool smaller_angle(const Gmpz& ka, const Gmpz& la, const Gmpz& kb, const Gmpz& l
   if (sa == 0) return false;
   const Gmpz a2 = ka * ka;
   const Gmpz b2 = kb * kb;
-  int c = sign_of_difference_of_products(a2.mpz(), lb.mpz(), b2.mpz(), la.mpz());
+  int c = sign_of_difference_of_products(a2, lb, b2, la);
   return sa > 0 ? c > 0 : c < 0;
 }
 

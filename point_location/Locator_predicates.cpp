@@ -24,9 +24,9 @@ struct Projection {
   // Sign of the orientation of the 2-D triangle a b c (positive weights): +1 when c lies left
   // of the line from a to b.
   int orientation(const Point_3& a, const Point_3& b, const Point_3& c) const {
-    const Mpz_ref m[9] = {a.homogeneous(u).mpz(), a.homogeneous(v).mpz(), a.hw().mpz(),
-                          b.homogeneous(u).mpz(), b.homogeneous(v).mpz(), b.hw().mpz(),
-                          c.homogeneous(u).mpz(), c.homogeneous(v).mpz(), c.hw().mpz()};
+    const Mpz_ref m[9] = {a.homogeneous(u), a.homogeneous(v), a.hw(),
+                          b.homogeneous(u), b.homogeneous(v), b.hw(),
+                          c.homogeneous(u), c.homogeneous(v), c.hw()};
     return sign_of_det3(m);
   }
 };

@@ -115,7 +115,7 @@ int compare(const Exact_fraction& a, const Exact_fraction& b) {
 }
 
 bool coordinates_of(const Point_3& p, Exact_fraction (&c)[3]) {
-  for (int k = 0; k < 3; ++k) c[k] = Exact_fraction{p.homogeneous(k).mpz(), p.hw().mpz()};
+  for (int k = 0; k < 3; ++k) c[k] = Exact_fraction{p.homogeneous(k), p.hw()};
   return true;
 }
 

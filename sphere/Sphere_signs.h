@@ -25,9 +25,9 @@ inline bool same_ray(const Gmpz& a0, const Gmpz& a1, const Gmpz& a2,
   // Positive multiples agree in the sign of every coordinate, which settles most unequal pairs
   // without a product; with equal signs, a vanishing cross product leaves only positive factors.
   if (a0.sign() != b0.sign() || a1.sign() != b1.sign() || a2.sign() != b2.sign()) return false;
-  return sign_of_difference_of_products(a0.mpz(), b1.mpz(), a1.mpz(), b0.mpz()) == 0 &&
-         sign_of_difference_of_products(a0.mpz(), b2.mpz(), a2.mpz(), b0.mpz()) == 0 &&
-         sign_of_difference_of_products(a1.mpz(), b2.mpz(), a2.mpz(), b1.mpz()) == 0;
+  return sign_of_difference_of_products(a0, b1, a1, b0) == 0 &&
+         sign_of_difference_of_products(a0, b2, a2, b0) == 0 &&
+         sign_of_difference_of_products(a1, b2, a2, b1) == 0;
 }
 
 }  // namespace sphere_signs

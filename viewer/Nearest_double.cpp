@@ -6,7 +6,7 @@ namespace VORM {
 
 double nearest_double(const Gmpz& z) {
   // Up to 53 significant bits the conversion is exact (mpz_get_d only truncates longer values).
-  if (mpz_sizeinbase(z.mpz(), 2) <= 53) return mpz_get_d(z.mpz());
+  if (z.bit_size() <= 53) return z.to_double();
   mpfr_t f;
   mpfr_init2(f, 53);
   mpfr_set_z(f, z.mpz(), MPFR_RNDN);

@@ -45,7 +45,7 @@ const unsigned bit_sizes[] = {3, 20, 29, 30, 31, 40, 41, 52, 53, 54, 61, 62, 63,
 
 std::vector<Mpz_ref> refs(const std::vector<Gmpz>& v) {
   std::vector<Mpz_ref> r;
-  for (const Gmpz& g : v) r.push_back(g.mpz());
+  for (const Gmpz& g : v) r.push_back(g);
   return r;
 }
 
@@ -136,11 +136,37 @@ TEST(Exact_sign, Dot4AndProductsAgreeWithExactEvaluation) {
         c = a[0];
         d = a[1];
       }
-      EXPECT_EQ(sign_of_difference_of_products(a[0].mpz(), a[1].mpz(), c.mpz(), d.mpz()),
-                sign_of_difference_of_products_exact(a[0].mpz(), a[1].mpz(), c.mpz(), d.mpz()))
+      EXPECT_EQ(sign_of_difference_of_products(a[0], a[1], c, d),
+                sign_of_difference_of_products_exact(a[0], a[1], c, d))
           << bits << " bits, round " << round;
     }
   }
+}
+
+// Operands at the limit of the word-held values (±2^62) and of 64 bits: the machine-integer paths
+// take exactly the operands that fit their bounds, the others defer, and every answer is exact.
+TEST(Exact_sign, OperandsAtTheInlineLimitAgreeWithExactEvaluation) {
+  const char* texts[] = {"4611686018427387903", "-4611686018427387904", "4611686018427387904",
+                         "-9223372036854775808", "9223372036854775807", "-1073741824", "0"};
+  std::vector<Gmpz> v;
+  for (const char* t : texts) {
+    Gmpz z;
+    ASSERT_TRUE(Gmpz::from_string(t, z));
+    v.push_back(z);
+  }
+  for (const Gmpz& a : v)
+    for (const Gmpz& b : v)
+      for (const Gmpz& c : v)
+        for (const Gmpz& d : v) {
+          SCOPED_TRACE(a.to_string() + " " + b.to_string() + " " + c.to_string() + " " +
+                       d.to_string());
+          ASSERT_EQ(sign_of_difference_of_products(a, b, c, d),
+                    sign_of_difference_of_products_exact(a, b, c, d));
+          const Mpz_ref x[4] = {a, b, c, d}, y[4] = {d, c, a, b};
+          ASSERT_EQ(sign_of_dot4(x, y), sign_of_dot4_exact(x, y));
+          const Mpz_ref m[9] = {a, b, c, d, a, b, c, d, b};
+          ASSERT_EQ(sign_of_det3(m), sign_of_det3_exact(m));
+        }
 }
 
 // The answer does not depend on how far the weights scale the same points.

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "kernel/Small_integer.h"
 
 namespace VORM {
 namespace {
@@ -213,6 +219,206 @@ TEST(Gmpz, StreamInput) {
   sign_only >> f;
   EXPECT_TRUE(sign_only.fail());
   EXPECT_EQ(f, 1);
+}
+
+// A GNU MP integer owned by the test: the reference every result is checked against.
+struct Reference {
+  mpz_t z;
+  explicit Reference(const std::string& digits) { mpz_init_set_str(z, digits.c_str(), 10); }
+  Reference() { mpz_init(z); }
+  ~Reference() { mpz_clear(z); }
+  Reference(const Reference&) = delete;
+  Reference& operator=(const Reference&) = delete;
+};
+
+// Values of magnitude at most 2^62 live in the word itself, all others in a representation, and
+// the form follows from the value alone.
+bool fits_inline(const mpz_t z) {
+  Reference lo("-4611686018427387904"), hi("4611686018427387903");
+  return mpz_cmp(z, lo.z) >= 0 && mpz_cmp(z, hi.z) <= 0;
+}
+
+// Expects g to hold exactly the value of z, in canonical form.
+void expect_value(const Gmpz& g, const mpz_t z, const std::string& what) {
+  SCOPED_TRACE(what);
+  char* digits = mpz_get_str(nullptr, 10, z);
+  EXPECT_EQ(g.to_string(), digits);
+  void (*release)(void*, std::size_t);
+  mp_get_memory_functions(nullptr, nullptr, &release);
+  release(digits, std::strlen(digits) + 1);
+  EXPECT_EQ(mpz_cmp(g.mpz(), z), 0);
+  EXPECT_EQ(g.is_inline(), fits_inline(z));
+}
+
+// The values around the inline limit (±2^62), the 64-bit limit (±2^63, the most negative long)
+// and one limb (2^64), with zero and a value of several limbs.
+const char* const boundary_values[] = {
+    "0",
+    "1",
+    "-1",
+    "4611686018427387903",   // 2^62 - 1
+    "4611686018427387904",   // 2^62
+    "-4611686018427387904",  // -2^62
+    "-4611686018427387905",
+    "9223372036854775807",   // 2^63 - 1
+    "-9223372036854775808",  // -2^63
+    "9223372036854775808",   // 2^63
+    "-18446744073709551616",  // -2^64
+    "170141183460469231731687303715884105728",
+};
+
+// Every operation on every pair of boundary values agrees with GNU MP, and every result is in
+// canonical form: sums and products that overflow the word move to a representation, results
+// that come back into range (differences of big values, quotients, remainders, gcds) come back
+// inline, so comparison and equality may go by form.
+TEST(Gmpz, OperationsAgreeWithGmpAroundTheInlineLimit) {
+  for (const char* ta : boundary_values) {
+    const Gmpz a = big(ta);
+    const Reference ra(ta);
+    expect_value(a, ra.z, ta);
+    Reference r;
+    mpz_neg(r.z, ra.z);
+    expect_value(-a, r.z, std::string("-") + ta);
+    mpz_abs(r.z, ra.z);
+    expect_value(abs(a), r.z, std::string("abs ") + ta);
+    EXPECT_EQ(a.bit_size(), mpz_sizeinbase(ra.z, 2)) << ta;
+    EXPECT_EQ(a.sign(), mpz_sgn(ra.z)) << ta;
+    EXPECT_EQ(a.to_double(), mpz_get_d(ra.z)) << ta;  // truncation, as GNU MP converts
+    EXPECT_EQ(str(a), ta);
+    expect_value(Gmpz(ra.z), ra.z, std::string("from mpz ") + ta);
+    std::int64_t v = 0;
+    EXPECT_EQ(small_value(a, v), mpz_fits_slong_p(ra.z) != 0) << ta;
+    if (mpz_fits_slong_p(ra.z)) {
+      EXPECT_EQ(v, mpz_get_si(ra.z)) << ta;
+      expect_value(Gmpz(static_cast<long>(v)), ra.z, std::string("from long ") + ta);
+      EXPECT_EQ(compare(a, static_cast<long>(v)), 0) << ta;
+      EXPECT_EQ(compare(a, static_cast<long>(v) > 0 ? 0L : 1L), v > 0 ? 1 : -1) << ta;
+    }
+    if (mpz_fits_ulong_p(ra.z))
+      expect_value(Gmpz(mpz_get_ui(ra.z)), ra.z, std::string("from unsigned long ") + ta);
+
+    for (const char* tb : boundary_values) {
+      const std::string pair = std::string(ta) + " op " + tb;
+      const Gmpz b = big(tb);
+      const Reference rb(tb);
+      mpz_add(r.z, ra.z, rb.z);
+      expect_value(a + b, r.z, pair + " +");
+      Gmpz sum = a;
+      sum += b;
+      expect_value(sum, r.z, pair + " +=");
+      mpz_sub(r.z, ra.z, rb.z);
+      expect_value(a - b, r.z, pair + " -");
+      mpz_mul(r.z, ra.z, rb.z);
+      expect_value(a * b, r.z, pair + " *");
+      Gmpz product = a;
+      product *= b;
+      expect_value(product, r.z, pair + " *=");
+      mpz_gcd(r.z, ra.z, rb.z);
+      expect_value(gcd(a, b), r.z, pair + " gcd");
+      if (mpz_sgn(rb.z) != 0) {
+        mpz_tdiv_q(r.z, ra.z, rb.z);
+        expect_value(a / b, r.z, pair + " /");
+        mpz_tdiv_r(r.z, ra.z, rb.z);
+        expect_value(a % b, r.z, pair + " %");
+        // Exact division of a product gives the factor back in its own form.
+        mpz_mul(r.z, ra.z, rb.z);
+        expect_value(a * b / b, ra.z, pair + " exact /");
+      }
+      const int c = mpz_cmp(ra.z, rb.z);
+      EXPECT_EQ(compare(a, b), (c > 0) - (c < 0)) << pair;
+      EXPECT_EQ(a == b, c == 0) << pair;
+      EXPECT_EQ(a.identical(b), c == 0 && a.is_inline()) << pair;
+      if (mpz_fits_slong_p(rb.z)) {
+        const long l = mpz_get_si(rb.z);
+        Gmpz z = a;
+        z += l;
+        mpz_add(r.z, ra.z, rb.z);
+        expect_value(z, r.z, pair + " += long");
+        z = a;
+        z -= l;
+        mpz_sub(r.z, ra.z, rb.z);
+        expect_value(z, r.z, pair + " -= long");
+        z = a;
+        z *= l;
+        mpz_mul(r.z, ra.z, rb.z);
+        expect_value(z, r.z, pair + " *= long");
+        EXPECT_EQ(compare(a, l), (c > 0) - (c < 0)) << pair;
+      }
+    }
+  }
+}
+
+// Conversions from doubles and text land in canonical form on both sides of the inline limit.
+TEST(Gmpz, ConversionsAroundTheInlineLimit) {
+  struct Case {
+    double d;
+    const char* expected;
+  };
+  const Case from_double[] = {
+      {0x1p62, "4611686018427387904"},
+      {-0x1p62, "-4611686018427387904"},
+      {0x1p62 - 1024, "4611686018427386880"},
+      {-0x1p63, "-9223372036854775808"},
+      {0x1p63, "9223372036854775808"},
+  };
+  for (const Case& c : from_double) {
+    const Reference r(c.expected);
+    expect_value(Gmpz(c.d), r.z, c.expected);
+  }
+  // Up to 18 digits read as a machine integer, more through GNU MP; leading zeros and a
+  // negative zero still give the inline value.
+  const char* texts[] = {"999999999999999999", "-999999999999999999", "1000000000000000000",
+                         "4611686018427387904", "-4611686018427387904", "00000000000000000000042",
+                         "-0000000000000000000000", "-4611686018427387905"};
+  for (const char* t : texts) {
+    const Reference r(t);
+    expect_value(big(t), r.z, t);
+    std::istringstream in(t);
+    Gmpz z;
+    in >> z;
+    expect_value(z, r.z, std::string("stream ") + t);
+  }
+}
+
+// Views spell inline values out as GNU MP integers that GNU MP reads like any other, and a
+// borrowed reference reads both forms.
+TEST(Gmpz, ViewsAndReferencesOfBothForms) {
+  for (const char* t : boundary_values) {
+    const Gmpz a = big(t);
+    const Reference r(t);
+    Reference twice;
+    mpz_add(twice.z, a.mpz(), a.mpz());
+    Reference expected;
+    mpz_mul_2exp(expected.z, r.z, 1);
+    EXPECT_EQ(mpz_cmp(twice.z, expected.z), 0) << t;
+    const Mpz_ref ref = a;
+    EXPECT_EQ(ref.is_inline(), a.is_inline()) << t;
+    EXPECT_EQ(mpz_cmp(ref.mpz(), r.z), 0) << t;
+    Mpz_view view;
+    EXPECT_EQ(mpz_sgn(view.get()), 0);
+    view.bind(ref);
+    EXPECT_EQ(mpz_cmp(view, r.z), 0) << t;
+  }
+}
+
+// Threads copy and release one shared big value at once, and values made in one thread are
+// released in another: the count ends where it began and no value is disturbed.
+TEST(Gmpz, SharedBetweenThreads) {
+  const Gmpz shared = big("123456789012345678901234567890");
+  std::vector<std::vector<Gmpz>> made(4);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&shared, &made, t] {
+      for (int i = 0; i < 20000; ++i) {
+        Gmpz copy = shared;
+        if (i % 64 == 0) made[t].push_back(copy * Gmpz(i + t));
+      }
+    });
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(shared.use_count(), 1);
+  EXPECT_EQ(made[3][1], shared * Gmpz(64 + 3));
+  made.clear();  // released by this thread, made by the others
+  EXPECT_EQ(str(shared * Gmpz(2)), "246913578024691357802469135780");
 }
 
 }  // namespace

@@ -14,14 +14,14 @@ namespace VORM {
 
 namespace {
 
-// Released representations keep their initialised mpz_t (and its limbs) on this list. Values that
-// grew large give their limbs back instead, so the pool never pins much memory.
+// Released representations keep their initialised mpz_t (and its limbs) on this list, one list per
+// thread. Values that grew large give their limbs back instead, so the pool never pins much memory.
 #ifndef POLYSTACK_KERNEL_NO_POOL
 constexpr int max_free_reps = 1 << 14;
 constexpr int max_pooled_limbs = 32;
 
-Gmpz::Rep* free_head = nullptr;
-int free_count = 0;
+thread_local constinit Gmpz::Rep* free_head = nullptr;
+thread_local constinit int free_count = 0;
 #endif
 
 static_assert(sizeof(long long) == sizeof(long), "Gmpz assumes 64-bit long");
@@ -32,16 +32,17 @@ static_assert(sizeof(long long) == sizeof(long), "Gmpz assumes 64-bit long");
 // A block is a slot exactly when its size (GMP always passes the current size) is at most 16
 // bytes, so releasing or growing never needs to look the address up. Blocks of that size that
 // the heap handed out before these functions were installed are at least as large as a slot and
-// may safely become slots.
+// may safely become slots. Slots and chunks are per thread; a slot released on another thread joins
+// that thread's list.
 constexpr std::size_t slot_bytes = 16;
 constexpr std::size_t slots_per_chunk = 4096;
 
 struct Slot {
   Slot* next;
 };
-Slot* slot_head = nullptr;
-char* slot_chunk = nullptr;
-std::size_t slots_left = 0;
+thread_local constinit Slot* slot_head = nullptr;
+thread_local constinit char* slot_chunk = nullptr;
+thread_local constinit std::size_t slots_left = 0;
 
 [[noreturn]] void out_of_memory() {
   std::fputs("GNU MP: Cannot allocate memory\n", stderr);
@@ -147,7 +148,7 @@ Gmpz::Rep* shared_zero() {
 }
 }  // namespace
 
-Gmpz::Gmpz() : rep_(shared_zero()) { ++rep_->count; }
+Gmpz::Gmpz() : rep_(shared_zero()) { add_reference(rep_->count); }
 Gmpz::Gmpz(int i) : rep_(acquire()) { mpz_set_si(rep_->z, i); }
 Gmpz::Gmpz(long i) : rep_(acquire()) { mpz_set_si(rep_->z, i); }
 Gmpz::Gmpz(long long i) : rep_(acquire()) { mpz_set_si(rep_->z, static_cast<long>(i)); }

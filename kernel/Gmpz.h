@@ -9,7 +9,8 @@
 // Representations come from a free-list pool that keeps the GMP limbs of released values for reuse,
 // so a fresh representation rarely costs an allocation.
 //
-// Reference counts are plain integers: kernel values belong to one thread.
+// Reference counts change atomically (kernel/Ref_count.h): the workers of a parallel pass share
+// values with each other and with the calling thread.
 
 #include <gmp.h>
 
@@ -17,6 +18,8 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+
+#include "kernel/Ref_count.h"
 
 namespace VORM {
 
@@ -35,9 +38,9 @@ class Gmpz {
   // Builds the integer from a GNU MP integer (copies its value).
   explicit Gmpz(const __mpz_struct* z);
 
-  Gmpz(const Gmpz& o) noexcept : rep_(o.rep_) { ++rep_->count; }
+  Gmpz(const Gmpz& o) noexcept : rep_(o.rep_) { add_reference(rep_->count); }
   Gmpz& operator=(const Gmpz& o) noexcept {
-    ++o.rep_->count;
+    add_reference(o.rep_->count);
     release(rep_);
     rep_ = o.rep_;
     return *this;
@@ -82,7 +85,7 @@ class Gmpz {
   const __mpz_struct* mpz() const { return rep_->z; }
   // True when both handles share one representation.
   bool identical(const Gmpz& o) const { return rep_ == o.rep_; }
-  int use_count() const { return rep_->count; }
+  int use_count() const { return reference_count(rep_->count); }
 
   friend Gmpz operator+(const Gmpz& a, const Gmpz& b);
   friend Gmpz operator-(const Gmpz& a, const Gmpz& b);
@@ -104,7 +107,7 @@ class Gmpz {
   explicit Gmpz(Rep* r) noexcept : rep_(r) {}
   static Rep* acquire();  // a fresh rep with count 1 and an unspecified value
   static void release(Rep* r) noexcept {
-    if (--r->count < 1) dispose(r);
+    if (drop_reference(r->count)) dispose(r);
   }
   static void dispose(Rep* r) noexcept;
   void replace(Rep* r) noexcept {

@@ -12,7 +12,12 @@
 
 namespace {
 
-std::string example(const std::string& name) { return std::string(POLYSTACK_SOURCE_DIR) + "/examples/" + name; }
+std::string example(const std::string& name) {
+  std::string path(POLYSTACK_SOURCE_DIR);
+  path += "/examples/";
+  path += name;
+  return path;
+}
 
 TEST(Volume_command, PrintsTheExactVolumeOfTheTop) {
   struct Case {

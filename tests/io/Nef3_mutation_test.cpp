@@ -100,7 +100,9 @@ TEST(Nef3_mutation, DamagedFilesAreRefusedOrReadAsValidComplexes) {
   int accepted = 0, refused = 0;
   for (int round = 0; round < 80; ++round) {
     for (const char* name : names) {
-      const std::string original = file_text(std::string(POLYSTACK_FIXTURE_DIR) + "/" + name + ".nef3");
+      std::string path(POLYSTACK_FIXTURE_DIR);
+      path += std::string("/") + name + ".nef3";
+      const std::string original = file_text(path);
       const std::string text = mutated(original, rng);
       Nef_polyhedron_3 p(0);
       std::istringstream in(text);

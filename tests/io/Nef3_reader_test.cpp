@@ -14,7 +14,9 @@ namespace {
 using namespace nef3_test;
 
 std::string fixture(const std::string& name) {
-  return file_text(std::string(POLYSTACK_FIXTURE_DIR) + "/" + name + ".nef3");
+  std::string path(POLYSTACK_FIXTURE_DIR);
+  path += "/" + name + ".nef3";
+  return file_text(path);
 }
 
 // `text` with the first `from` replaced by `to`; the test fails when `from` is missing.

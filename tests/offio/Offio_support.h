@@ -21,7 +21,10 @@ namespace VORM {
 namespace offio_test {
 
 inline std::string example_path(const std::string& name) {
-  return std::string(POLYSTACK_SOURCE_DIR) + "/examples/" + name;
+  std::string path(POLYSTACK_SOURCE_DIR);
+  path += "/examples/";
+  path += name;
+  return path;
 }
 inline std::string fixture_path(const std::string& name) {
   return std::string(POLYSTACK_FIXTURE_DIR) + "/" + name;

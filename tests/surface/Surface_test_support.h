@@ -52,7 +52,10 @@ inline bool build(Polyhedron_3& P, std::size_t n, const Facets& facets, bool ver
 }
 
 inline std::string fixture_path(const std::string& name) {
-  return std::string(POLYSTACK_FIXTURE_DIR) + "/" + name;
+  std::string path(POLYSTACK_FIXTURE_DIR);
+  path += "/";
+  path += name;
+  return path;
 }
 
 inline std::string read_fixture(const std::string& name) {

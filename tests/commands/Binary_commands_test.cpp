@@ -220,17 +220,23 @@ TEST(Binary_commands, OperationsCommuteWithTransformations) {
   }
 }
 
+// A triangulated sphere of 320 triangles, written into dir.
+std::string ball_file(Scratch_directory& dir) {
+  const std::string ball = dir.file("ball.off");
+  std::ofstream out(ball);
+  out << VORM::test_support::off_text(VORM::test_support::geodesic_sphere(2, 1000, {0, 0, 0}));
+  return ball;
+}
+// The sphere of `ball` moved and turned by an inexact angle.
+Words turned(const std::string& ball) { return {"loadoff", ball, "trans", "700", "300", "100", "1", "roty", "30"}; }
+
 // The same command line gives the same bytes every time: on lower-dimensional parts, and on two
 // triangulated spheres, one turned by an inexact angle, whose result has hundreds of vertices made
 // by crossings (each run lays out its items at other addresses).
 TEST(Binary_commands, DumpIsDeterministic) {
   Scratch_directory dir;
-  const std::string ball = dir.file("ball.off");
-  {
-    std::ofstream out(ball);
-    out << VORM::test_support::off_text(VORM::test_support::geodesic_sphere(2, 1000, {0, 0, 0}));
-  }
-  const Words turned_ball = {"loadoff", ball, "trans", "700", "300", "100", "1", "roty", "30"};
+  const std::string ball = ball_file(dir);
+  const Words turned_ball = turned(ball);
   for (const Words& words :
        {join({load("cube_with_dangling_facet"), cube_at(3, 3, 1, 2), {"rotx", "30", "symdiff"}}),
         join({turned_ball, {"loadoff", ball, "symdiff"}}), join({turned_ball, {"loadoff", ball, "union"}})}) {
@@ -243,12 +249,8 @@ TEST(Binary_commands, DumpIsDeterministic) {
 // pictures, crossing tests and leaves of the loaded surfaces' crossing checks than threads).
 TEST(Binary_commands, DumpIsTheSameOnOneAndOnFourThreads) {
   Scratch_directory dir;
-  const std::string ball = dir.file("ball.off");
-  {
-    std::ofstream out(ball);
-    out << VORM::test_support::off_text(VORM::test_support::geodesic_sphere(2, 1000, {0, 0, 0}));
-  }
-  const Words turned_ball = {"loadoff", ball, "trans", "700", "300", "100", "1", "roty", "30"};
+  const std::string ball = ball_file(dir);
+  const Words turned_ball = turned(ball);
   auto dump_on = [](const Words& words, const std::string& threads) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)

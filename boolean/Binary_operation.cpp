@@ -1,6 +1,8 @@
 #include "boolean/Binary_operation.h"
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "boolean/Reduce_map.h"
 #include "boolean/Simplify_vertices.h"
 #include "construction/Synthesis.h"
+#include "kernel/Parallel.h"
 #include "point_location/Intersection_call_back.h"
 #include "point_location/SNC_point_locator_by_spatial_subdivision.h"
 #include "snc/Identity_map.h"
@@ -182,25 +185,43 @@ bool overlay_complexes(const SNC_decorator& D, SNC_point_locator* result_locator
   r.crossing_points = crossings.size();
   r.crossings = seconds_since(start);
 
-  // 3. Local overlays, in the order of the data.
+  // 3. Local overlays, in the order of the data. Each picture reads only the operands, so chunks
+  // of them are built apart, each into a structure of its own, and appended to S in chunk order:
+  // the same items in the same order as building them all in S one after the other.
   start = Clock::now();
-  Local_overlays overlays(S, bop);
-  progress::stage("local overlays", first_pass.size() + second_pass.size() + crossings.size());
+  const std::size_t points = first_pass.size() + second_pass.size() + crossings.size();
+  progress::stage("local overlays", points);
+  constexpr std::size_t points_per_chunk = 32;
+  const std::size_t chunks = parallel::chunk_count(points, points_per_chunk);
+  std::vector<std::unique_ptr<SNC_structure>> pictures(chunks);
   std::size_t overlaid = 0;
-  for (const Located_vertex& l : first_pass) {
-    progress::advance(overlaid++);
-    overlays.vertex_in_other(l.vertex, l.item, true);
-  }
-  for (const Located_vertex& l : second_pass) {
-    progress::advance(overlaid++);
-    overlays.vertex_in_other(l.vertex, l.item, false);
-  }
-  Crossing_call_back first_call_back(overlays, first, second, false);
-  Crossing_call_back second_call_back(overlays, first, second, true);
-  for (const Crossing& c : crossings) {
-    progress::advance(overlaid++);
-    (c.inverse_order ? second_call_back : first_call_back)(c.edge, c.item, c.point);
-  }
+  parallel::for_each_chunk_merged(
+      chunks,
+      [&](std::size_t chunk) {
+        auto W = std::make_unique<SNC_structure>();
+        Local_overlays overlays(*W, bop);
+        Crossing_call_back first_call_back(overlays, first, second, false);
+        Crossing_call_back second_call_back(overlays, first, second, true);
+        const std::size_t end = std::min(points, (chunk + 1) * points_per_chunk);
+        for (std::size_t i = chunk * points_per_chunk; i < end; ++i) {
+          if (i < first_pass.size()) {
+            overlays.vertex_in_other(first_pass[i].vertex, first_pass[i].item, true);
+          } else if (i < first_pass.size() + second_pass.size()) {
+            const Located_vertex& l = second_pass[i - first_pass.size()];
+            overlays.vertex_in_other(l.vertex, l.item, false);
+          } else {
+            const Crossing& c = crossings[i - first_pass.size() - second_pass.size()];
+            (c.inverse_order ? second_call_back : first_call_back)(c.edge, c.item, c.point);
+          }
+        }
+        pictures[chunk] = std::move(W);
+      },
+      [&](std::size_t chunk) {
+        S.append(*pictures[chunk]);
+        pictures[chunk].reset();
+        const std::size_t end = std::min(points, (chunk + 1) * points_per_chunk);
+        while (overlaid < end) progress::advance(overlaid++);
+      });
   progress::stage("removing redundant vertices");
   simplify_vertices(S, false);
   r.local_overlays = seconds_since(start);

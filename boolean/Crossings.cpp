@@ -1,7 +1,11 @@
 #include "boolean/Crossings.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "boolean/Box_intersection.h"
 #include "boolean/Item_box.h"
+#include "kernel/Parallel.h"
 #include "point_location/Locator_predicates.h"
 #include "snc/Identity_map.h"
 
@@ -13,46 +17,88 @@ Segment_3 segment_of(SVertex_const_handle e) {
   return Segment_3(e->source->point, e->twin->source->point);
 }
 
-// Receives the box pairs of one stage, runs the exact test and keeps the crossings.
-class Crossing_collector : public Box_pair_call_back {
+// One candidate pair of a stage: an edge and the edge or facet of the other operand whose boxes
+// meet it.
+struct Candidate {
+  SVertex_handle edge;
+  SVertex_handle other_edge;  // null for a facet
+  Halffacet_handle facet;
+};
+
+// Receives the box pairs of one stage, in the order box intersection reports them.
+class Candidate_collector : public Box_pair_call_back {
  public:
-  Crossing_collector(std::vector<Crossing>& out, bool inverse_order)
-      : out_(out), inverse_order_(inverse_order) {}
+  explicit Candidate_collector(std::vector<Candidate>& out) : out_(out) {}
 
   void operator()(const Item_box& a, const Item_box& b) override {
-    Point_3 q;
-    if (b.kind == Item_box::edge_box) {
-      if (!internal_intersection(segment_of(a.edge), segment_of(b.edge), q)) return;
-      keep(a.edge, wrap_value(b.edge), q);
-    } else {
-      if (!internal_intersection(segment_of(a.edge), b.facet, q)) return;
-      keep(a.edge, wrap_value(b.facet), q);
-    }
+    if (b.kind == Item_box::edge_box)
+      out_.push_back(Candidate{a.edge, b.edge, nullptr});
+    else
+      out_.push_back(Candidate{a.edge, nullptr, b.facet});
   }
 
  private:
-  void keep(SVertex_handle e, Object_handle item, const Point_3& q) {
-    Crossing c;
-    c.edge = e;
-    c.item = item;
-    c.point = reduce_by_gcd(q);
-    c.inverse_order = inverse_order_;
-    out_.push_back(c);
-  }
-
-  std::vector<Crossing>& out_;
-  bool inverse_order_;
+  std::vector<Candidate>& out_;
 };
 
-std::vector<Item_box> edge_boxes(const SNC_structure& S, Item_box_maker& make) {
-  std::vector<Item_box> boxes;
-  for (SVertex_handle e : edge_representatives(S)) boxes.push_back(make.edge_box(e));
-  return boxes;
+// The exact test of one candidate: appends the crossing, if any, to out.
+void test_candidate(const Candidate& c, bool inverse_order, std::vector<Crossing>& out) {
+  Point_3 q;
+  Object_handle item;
+  if (c.other_edge != nullptr) {
+    if (!internal_intersection(segment_of(c.edge), segment_of(c.other_edge), q)) return;
+    item = wrap_value(c.other_edge);
+  } else {
+    if (!internal_intersection(segment_of(c.edge), c.facet, q)) return;
+    item = wrap_value(c.facet);
+  }
+  Crossing x;
+  x.edge = c.edge;
+  x.item = item;
+  x.point = reduce_by_gcd(q);
+  x.inverse_order = inverse_order;
+  out.push_back(x);
 }
 
-std::vector<Item_box> facet_boxes(const SNC_structure& S, Item_box_maker& make) {
-  std::vector<Item_box> boxes;
-  for (Halffacet_handle f : facet_representatives(S)) boxes.push_back(make.facet_box(f));
+// The crossings of one stage's box pairs, in the order of the pairs. The exact tests only read
+// the operands, so chunks of pairs are tested apart and their crossings joined in chunk order.
+void test_candidates(const std::vector<Candidate>& candidates, bool inverse_order,
+                     std::vector<Crossing>& out) {
+  constexpr std::size_t pairs_per_chunk = 512;
+  const std::size_t chunks = parallel::chunk_count(candidates.size(), pairs_per_chunk);
+  std::vector<std::vector<Crossing>> found(chunks);
+  parallel::for_each_chunk_merged(
+      chunks,
+      [&](std::size_t chunk) {
+        const std::size_t end = std::min(candidates.size(), (chunk + 1) * pairs_per_chunk);
+        for (std::size_t i = chunk * pairs_per_chunk; i < end; ++i)
+          test_candidate(candidates[i], inverse_order, found[chunk]);
+      },
+      [&](std::size_t chunk) {
+        out.insert(out.end(), found[chunk].begin(), found[chunk].end());
+        std::vector<Crossing>().swap(found[chunk]);
+      });
+}
+
+// The boxes of items, with identifiers consecutive from next_id in item order (next_id moves past
+// them). Boxes only read the operand, so chunks of them are made apart.
+template <class H>
+std::vector<Item_box> boxes_of(const std::vector<H>& items, int& next_id) {
+  std::vector<Item_box> boxes(items.size(), Item_box(0));
+  constexpr std::size_t boxes_per_chunk = 1024;
+  const int first_id = next_id;
+  parallel::for_each_chunk(parallel::chunk_count(items.size(), boxes_per_chunk), [&](std::size_t chunk) {
+    Item_box_maker make;
+    const std::size_t end = std::min(items.size(), (chunk + 1) * boxes_per_chunk);
+    for (std::size_t i = chunk * boxes_per_chunk; i < end; ++i) {
+      if constexpr (std::is_same_v<H, SVertex_handle>)
+        boxes[i] = make.edge_box(items[i]);
+      else
+        boxes[i] = make.facet_box(items[i]);
+      boxes[i].id = first_id + static_cast<int>(i);
+    }
+  });
+  next_id += static_cast<int>(items.size());
   return boxes;
 }
 
@@ -83,20 +129,26 @@ std::vector<Halffacet_handle> facet_representatives(const SNC_structure& S) {
 }
 
 std::vector<Crossing> find_crossings(const SNC_structure& first, const SNC_structure& second) {
+  const std::vector<SVertex_handle> first_edges = edge_representatives(first);
+  const std::vector<SVertex_handle> second_edges = edge_representatives(second);
+  // Identifiers in the order the stages have always numbered their boxes: per stage the other
+  // operand's items first, then the edges.
+  int next_id = 0;
+  std::vector<Item_box> others[3], edges[3];
+  others[0] = boxes_of(second_edges, next_id);
+  edges[0] = boxes_of(first_edges, next_id);
+  others[1] = boxes_of(facet_representatives(second), next_id);
+  edges[1] = boxes_of(first_edges, next_id);
+  others[2] = boxes_of(facet_representatives(first), next_id);
+  edges[2] = boxes_of(second_edges, next_id);
+  // The stages' box intersections are independent of each other.
+  std::vector<Candidate> candidates[3];
+  parallel::for_each_chunk(3, [&](std::size_t stage) {
+    Candidate_collector collect(candidates[stage]);
+    box_intersection(edges[stage], others[stage], collect);
+  });
   std::vector<Crossing> crossings;
-  Item_box_maker make;
-  {
-    Crossing_collector collect(crossings, false);
-    box_intersection(edge_boxes(first, make), edge_boxes(second, make), collect);
-  }
-  {
-    Crossing_collector collect(crossings, false);
-    box_intersection(edge_boxes(first, make), facet_boxes(second, make), collect);
-  }
-  {
-    Crossing_collector collect(crossings, true);
-    box_intersection(edge_boxes(second, make), facet_boxes(first, make), collect);
-  }
+  for (int stage = 0; stage < 3; ++stage) test_candidates(candidates[stage], stage == 2, crossings);
   return crossings;
 }
 

@@ -9,16 +9,15 @@ namespace VORM {
 
 namespace {
 
-// One reusable accumulator for the row products (the program has one thread), so that an image
-// coordinate costs one number instead of one per product and sum.
+// One reusable accumulator per thread for the row products, so that an image coordinate costs one
+// number instead of one per product and sum. Never cleared, like the predicates' scratch.
 mpz_ptr accumulator() {
   struct Scratch {
     mpz_t z;
     Scratch() { mpz_init(z); }
-    ~Scratch() { mpz_clear(z); }
   };
-  static Scratch s;
-  return s.z;
+  thread_local Scratch* s = new Scratch;
+  return s->z;
 }
 
 // ±(c[0]·x[0] + ... + c[n-1]·x[n-1]); zero coefficients contribute nothing and cost nothing.

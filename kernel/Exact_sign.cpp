@@ -91,11 +91,11 @@ struct Scratch {
   }
 };
 
-// One scratch set per predicate; kept for the life of the program (never cleared, so a predicate
-// called during static destruction still works).
+// One scratch set per predicate and thread; kept for the life of the program (never cleared, so a
+// predicate called during static destruction still works).
 template <int Which>
 Scratch& scratch() {
-  static Scratch* s = new Scratch;
+  thread_local Scratch* s = new Scratch;
   return *s;
 }
 
@@ -130,7 +130,7 @@ inline void mpz_minor2(mpz_ptr rop, const Views<16>& m, int r0, int r1, int c0, 
 }  // namespace
 
 Predicate_stats& predicate_stats() {
-  static Predicate_stats stats{};
+  thread_local Predicate_stats stats{};
   return stats;
 }
 

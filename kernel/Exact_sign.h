@@ -31,7 +31,7 @@ int sign_of_det4(const Mpz_ref m[16]);
 int sign_of_det4_exact(const Mpz_ref m[16]);
 
 // How often each path answered, when the kernel is built with POLYSTACK_PREDICATE_STATS defined
-// (all zero otherwise). Indexed by predicate (0 products, 1 dot4, 2 det3, 3 det4) and path
+// (all zero otherwise), counted per thread: these are the calling thread's. Indexed by predicate (0 products, 1 dot4, 2 det3, 3 det4) and path
 // (0 machine integers, 1 doubles, 2 exact).
 struct Predicate_stats {
   unsigned long count[4][3];

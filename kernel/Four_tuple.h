@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "kernel/Gmpz.h"
+#include "kernel/Ref_count.h"
 #include "kernel/Rep_pool.h"
 
 namespace VORM {
@@ -29,9 +30,9 @@ class Four_tuple {
   Four_tuple(const Gmpz& a, const Gmpz& b, const Gmpz& c, const Gmpz& d)
       : rep_(new Rep{{a, b, c, d}, 1}) {}
 
-  Four_tuple(const Four_tuple& o) noexcept : rep_(o.rep_) { ++rep_->count; }
+  Four_tuple(const Four_tuple& o) noexcept : rep_(o.rep_) { add_reference(rep_->count); }
   Four_tuple& operator=(const Four_tuple& o) noexcept {
-    ++o.rep_->count;
+    add_reference(o.rep_->count);
     release(rep_);
     rep_ = o.rep_;
     return *this;
@@ -51,7 +52,7 @@ class Four_tuple {
   const Gmpz& e3() const { return rep_->e[3]; }
 
   void assign(const Gmpz& a, const Gmpz& b, const Gmpz& c, const Gmpz& d) {
-    if (rep_->count < 2) {
+    if (reference_count(rep_->count) < 2) {
       rep_->e[0] = a;
       rep_->e[1] = b;
       rep_->e[2] = c;
@@ -64,18 +65,18 @@ class Four_tuple {
   }
 
   bool identical(const Four_tuple& o) const { return rep_ == o.rep_; }
-  int use_count() const { return rep_->count; }
+  int use_count() const { return reference_count(rep_->count); }
 
   // The shared constant 1, so that building (x, y, z, 1) allocates no number.
   static const Gmpz& one();
 
  private:
-  explicit Four_tuple(Rep* shared) noexcept : rep_(shared) { ++rep_->count; }
+  explicit Four_tuple(Rep* shared) noexcept : rep_(shared) { add_reference(rep_->count); }
   static Rep* shared_unit_w();
   static Rep* shared_all_zero();
   // Freeing happens out of line, which keeps the inlined copy paths small.
   static void release(Rep* r) noexcept {
-    if (--r->count < 1) dispose(r);
+    if (drop_reference(r->count)) dispose(r);
   }
   static void dispose(Rep* r) noexcept;
 

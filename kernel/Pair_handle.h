@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "kernel/Ref_count.h"
 #include "kernel/Rep_pool.h"
 
 namespace VORM {
@@ -13,9 +14,9 @@ template <class A, class B>
 class Pair_handle {
  public:
   Pair_handle(const A& a, const B& b) : rep_(new Rep{a, b, 1}) {}
-  Pair_handle(const Pair_handle& o) noexcept : rep_(o.rep_) { ++rep_->count; }
+  Pair_handle(const Pair_handle& o) noexcept : rep_(o.rep_) { add_reference(rep_->count); }
   Pair_handle& operator=(const Pair_handle& o) noexcept {
-    ++o.rep_->count;
+    add_reference(o.rep_->count);
     release(rep_);
     rep_ = o.rep_;
     return *this;
@@ -31,7 +32,7 @@ class Pair_handle {
   const A& first() const { return rep_->first; }
   const B& second() const { return rep_->second; }
   bool identical(const Pair_handle& o) const { return rep_ == o.rep_; }
-  int use_count() const { return rep_->count; }
+  int use_count() const { return reference_count(rep_->count); }
 
  private:
   struct Rep {
@@ -41,7 +42,7 @@ class Pair_handle {
     POLYSTACK_POOLED_REP(Rep)
   };
   static void release(Rep* r) noexcept {
-    if (--r->count < 1) delete r;
+    if (drop_reference(r->count)) delete r;
   }
   Rep* rep_;
 };

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <typeinfo>
 
+#include "kernel/Ref_count.h"
+
 namespace VORM {
 
 class Ref_counted_virtual {
@@ -20,10 +22,11 @@ class Ref_counted_virtual {
   virtual const void* object_ptr() const { return nullptr; }
   virtual ~Ref_counted_virtual() = default;
 
-  void add_reference() { ++count_; }
+  // The count changes atomically, as for the other kernel representations.
+  void add_reference() { VORM::add_reference(count_); }
   // Drops one reference; true when it was the last (the caller then deletes the object).
-  bool remove_reference() { return --count_ == 0; }
-  std::int32_t use_count() const { return count_; }
+  bool remove_reference() { return drop_reference(count_); }
+  std::int32_t use_count() const { return reference_count(count_); }
 
  private:
   std::int32_t count_ = 1;

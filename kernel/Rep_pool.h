@@ -7,8 +7,9 @@
 // per chunk instead of one per value. Chunks are never returned: the pool holds what the largest
 // moment of the run needed, and the process gives it back in one piece when it ends.
 //
-// The program is single-threaded (reference counts are plain integers), so the list is a plain
-// global. Under AddressSanitizer the pool is bypassed so that use-after-release of a kernel value
+// Every thread has its own free list and chunk, so allocating and releasing never synchronise; a
+// block released on another thread than the one that cut it simply joins the releasing thread's
+// list (chunks are never returned, so no block outlives its chunk). Under AddressSanitizer the pool is bypassed so that use-after-release of a kernel value
 // is reported instead of silently reading a recycled block.
 
 #include <cstddef>
@@ -69,9 +70,9 @@ class Rep_pool {
   static constexpr std::size_t block_size =
       ((Size < sizeof(Node) ? sizeof(Node) : Size) + block_align - 1) / block_align * block_align;
 
-  static inline Node* head_ = nullptr;
-  static inline char* chunk_ = nullptr;
-  static inline std::size_t chunk_left_ = 0;
+  static inline thread_local constinit Node* head_ = nullptr;
+  static inline thread_local constinit char* chunk_ = nullptr;
+  static inline thread_local constinit std::size_t chunk_left_ = 0;
 };
 
 // Gives a representation type T pooled operator new/delete.

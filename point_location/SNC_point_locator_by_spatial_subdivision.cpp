@@ -1,5 +1,9 @@
 #include "point_location/SNC_point_locator_by_spatial_subdivision.h"
 
+#include <algorithm>
+#include <atomic>
+
+#include "kernel/Parallel.h"
 #include "kernel/Predicates.h"
 #include "point_location/Locate_direction.h"
 #include "point_location/Locator_predicates.h"
@@ -256,6 +260,7 @@ bool SNC_point_locator_by_spatial_subdivision::has_crossing(SNC_structure& snc) 
   // the items many times over, the edges walk the tree one by one instead.
   constexpr std::size_t pairs_per_item = 64;
   std::size_t pairs = 0, items = 0;
+  std::vector<const std::vector<Tree_entry>*> leaves;
   tree_->for_each_leaf([&](const std::vector<Tree_entry>& entries) {
     std::size_t leaf_edges = 0, leaf_items = 0;
     for (const Tree_entry x : entries) {
@@ -264,61 +269,70 @@ bool SNC_point_locator_by_spatial_subdivision::has_crossing(SNC_structure& snc) 
     }
     pairs += leaf_edges * leaf_items;
     items += leaf_items;
+    if (leaf_edges > 0) leaves.push_back(&entries);
   });
   if (pairs > pairs_per_item * (items + 1)) return SNC_point_locator::has_crossing(snc);
   // Per leaf: its edges as pairs of end numbers, its facets, and the side of each end relative to
   // each facet's plane, computed once (ends are shared by several edges). An edge crosses a
-  // facet only with its ends strictly on opposite sides; the full test decides the rest.
-  bool found = false;
-  std::vector<Segment_3> edges;
-  std::vector<std::pair<int, int>> edge_ends;
-  std::vector<Vertex_handle> ends;
-  Identity_map<int> end_number;
-  std::vector<Halffacet_handle> facets;
-  std::vector<signed char> sides;  // facet-major; 2 while not computed
-  Point_3 q;
-  auto number_of = [&](Vertex_handle v) {
-    if (const int* k = end_number.find(v)) return *k;
-    const int k = static_cast<int>(ends.size());
-    end_number.set(v, k);
-    ends.push_back(v);
-    return k;
-  };
-  tree_->for_each_leaf([&](const std::vector<Tree_entry>& entries) {
-    if (found) return;
-    edges.clear();
-    edge_ends.clear();
-    facets.clear();
-    for (Vertex_handle v : ends) end_number.erase(v);
-    ends.clear();
-    for (const Tree_entry x : entries) {
-      if (x.is_edge()) {
-        SVertex_handle e = x.edge();
-        edges.push_back(segment_of(e));
-        edge_ends.emplace_back(number_of(e->source), number_of(e->twin->source));
-      } else if (x.is_facet()) {
-        facets.push_back(x.facet());
-      }
-    }
-    sides.assign(facets.size() * ends.size(), 2);
-    auto side = [&](std::size_t f, int v) {
-      signed char& s = sides[f * ends.size() + static_cast<std::size_t>(v)];
-      if (s == 2) s = static_cast<signed char>(facets[f]->plane.oriented_side(ends[v]->point));
-      return s;
+  // facet only with its ends strictly on opposite sides; the full test decides the rest. Leaves
+  // are independent: chunks of them are tested on several threads, each with scratch of its own,
+  // and the answer (whether any leaf holds a crossing) does not depend on the order.
+  std::atomic<bool> found{false};
+  constexpr std::size_t leaves_per_chunk = 16;
+  parallel::for_each_chunk(parallel::chunk_count(leaves.size(), leaves_per_chunk), [&](std::size_t chunk) {
+    std::vector<Segment_3> edges;
+    std::vector<std::pair<int, int>> edge_ends;
+    std::vector<Vertex_handle> ends;
+    Identity_map<int> end_number;
+    std::vector<Halffacet_handle> facets;
+    std::vector<signed char> sides;  // facet-major; 2 while not computed
+    Point_3 q;
+    auto number_of = [&](Vertex_handle v) {
+      if (const int* k = end_number.find(v)) return *k;
+      const int k = static_cast<int>(ends.size());
+      end_number.set(v, k);
+      ends.push_back(v);
+      return k;
     };
-    for (std::size_t i = 0; i < edges.size() && !found; ++i) {
-      for (std::size_t j = i + 1; j < edges.size() && !found; ++j)
-        found = internal_intersection(edges[i], edges[j], q);
-      for (std::size_t j = 0; j < facets.size() && !found; ++j) {
-        const int a = side(j, edge_ends[i].first);
-        if (a == 0) continue;
-        const int b = side(j, edge_ends[i].second);
-        if (b == 0 || b == a) continue;
-        found = internal_intersection(edges[i], facets[j], q);
+    const std::size_t last = std::min(leaves.size(), (chunk + 1) * leaves_per_chunk);
+    for (std::size_t l = chunk * leaves_per_chunk; l < last; ++l) {
+      if (found.load(std::memory_order_relaxed)) return;
+      edges.clear();
+      edge_ends.clear();
+      facets.clear();
+      for (Vertex_handle v : ends) end_number.erase(v);
+      ends.clear();
+      for (const Tree_entry x : *leaves[l]) {
+        if (x.is_edge()) {
+          SVertex_handle e = x.edge();
+          edges.push_back(segment_of(e));
+          edge_ends.emplace_back(number_of(e->source), number_of(e->twin->source));
+        } else if (x.is_facet()) {
+          facets.push_back(x.facet());
+        }
       }
+      sides.assign(facets.size() * ends.size(), 2);
+      auto side = [&](std::size_t f, int v) {
+        signed char& s = sides[f * ends.size() + static_cast<std::size_t>(v)];
+        if (s == 2) s = static_cast<signed char>(facets[f]->plane.oriented_side(ends[v]->point));
+        return s;
+      };
+      bool hit = false;
+      for (std::size_t i = 0; i < edges.size() && !hit; ++i) {
+        for (std::size_t j = i + 1; j < edges.size() && !hit; ++j)
+          hit = internal_intersection(edges[i], edges[j], q);
+        for (std::size_t j = 0; j < facets.size() && !hit; ++j) {
+          const int a = side(j, edge_ends[i].first);
+          if (a == 0) continue;
+          const int b = side(j, edge_ends[i].second);
+          if (b == 0 || b == a) continue;
+          hit = internal_intersection(edges[i], facets[j], q);
+        }
+      }
+      if (hit) found.store(true, std::memory_order_relaxed);
     }
   });
-  return found;
+  return found.load();
 }
 
 void SNC_point_locator_by_spatial_subdivision::add_facet(Halffacet_handle f) {

@@ -132,6 +132,37 @@ class In_place_pool {
     VORM_POOL_POISON(s, sizeof(Slot));
   }
 
+  // Takes over every block and free slot of `other`, which is left empty: items living there now
+  // belong to this pool. The slots `other` never handed out stay unused.
+  void adopt(In_place_pool& other) {
+    if (other.blocks_.empty()) return;
+    // The newest block stays last, where allocation continues.
+    const std::size_t keep = blocks_.empty() ? 0 : 1;
+    blocks_.insert(blocks_.end() - static_cast<std::ptrdiff_t>(keep), other.blocks_.begin(), other.blocks_.end());
+    sizes_.insert(sizes_.end() - static_cast<std::ptrdiff_t>(keep), other.sizes_.begin(), other.sizes_.end());
+    if (keep == 0) {
+      used_ = other.used_;
+      capacity_ = other.capacity_;
+    }
+    if (other.free_ != nullptr) {
+      Slot* last = other.free_;
+      for (;;) {
+        VORM_POOL_UNPOISON(last, sizeof(Slot));
+        Slot* n = last->next_free;
+        if (n == nullptr) break;
+        VORM_POOL_POISON(last, sizeof(Slot));
+        last = n;
+      }
+      last->next_free = free_;
+      VORM_POOL_POISON(last, sizeof(Slot));
+      free_ = other.free_;
+    }
+    other.blocks_.clear();
+    other.sizes_.clear();
+    other.free_ = nullptr;
+    other.used_ = other.capacity_ = 0;
+  }
+
   // Give every block back. Only valid when no item of the pool is alive.
   void release() {
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
@@ -234,6 +265,24 @@ class In_place_list {
   void erase(T* x) {
     unlink(x);
     destroy(x);
+  }
+
+  // Moves every item of `other` (another list of the same kind) to the end of this one, in order,
+  // together with the storage they live in; `other` is left empty. Constant time in the number of
+  // items.
+  void splice_back(In_place_list& other) {
+    pool_.adopt(other.pool_);
+    if (other.size_ == 0) return;
+    T* first = other.sentinel_.next_link;
+    T* last = other.sentinel_.prev_link;
+    T* tail = sentinel_.prev_link;
+    tail->next_link = first;
+    first->prev_link = tail;
+    last->next_link = &sentinel_;
+    sentinel_.prev_link = last;
+    size_ += other.size_;
+    other.sentinel_.next_link = other.sentinel_.prev_link = &other.sentinel_;
+    other.size_ = 0;
   }
 
   // Destroy every item; the sentinel stays. Linear in the number of items.

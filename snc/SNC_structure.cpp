@@ -98,6 +98,27 @@ void SNC_structure::clear() {
   sfaces_.clear();
 }
 
+void SNC_structure::append(SNC_structure& o) {
+  if (&o == this) return;
+  for (Vertex_handle v : o.vertices()) {
+    if (v->structure == &o) v->structure = this;
+    if (v->svs == o.svertices_.end()) v->svs = v->sve = svertices_.end();
+    if (v->ses == o.shalfedges_.end()) v->ses = v->see = shalfedges_.end();
+    if (v->sfs == o.sfaces_.end()) v->sfs = v->sfe = sfaces_.end();
+    if (v->sl == o.shalfloops_.end()) v->sl = shalfloops_.end();
+  }
+  o.facet_entries_.for_each([this](const void* item, const Entry_position& p) { facet_entries_.set(item, p); });
+  o.sm_entries_.for_each([this](const void* item, const Entry_position& p) { sm_entries_.set(item, p); });
+  o.clear_entry_maps();
+  vertices_.splice_back(o.vertices_);
+  svertices_.splice_back(o.svertices_);
+  halffacets_.splice_back(o.halffacets_);
+  volumes_.splice_back(o.volumes_);
+  shalfedges_.splice_back(o.shalfedges_);
+  shalfloops_.splice_back(o.shalfloops_);
+  sfaces_.splice_back(o.sfaces_);
+}
+
 void SNC_structure::copy_from(const SNC_structure& o) {
   Identity_map<Item_image> image;
   image.reserve(o.vertices_.size() + o.svertices_.size() + o.halffacets_.size() +

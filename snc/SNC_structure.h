@@ -201,6 +201,12 @@ class SNC_structure {
   // ---- whole structure -----------------------------------------------------------------------
   // Empties both entry maps, then deletes every item, list by list in kind order.
   void clear();
+  // Moves every item of `other` to the end of this structure's lists, in order, with the storage
+  // they live in, and takes over its entry records; `other` is left empty. The moved vertices name
+  // this structure, and their empty runs and missing loops this structure's end handles. The
+  // result is the structure that building other's items here after this one's would give. Linear
+  // in the number of vertices and entry records of `other`.
+  void append(SNC_structure& other);
 
   // Reorder one list by a strict weak order on handles, stable. Handles stay valid. The local
   // runs of the vertices must stay contiguous under the new order (for example: sort local items

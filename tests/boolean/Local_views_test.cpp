@@ -130,5 +130,48 @@ TEST(LocalViews, CopiedViewIsTheVertexAndCombiningWithAMarkedVolumeOfTheSecondOp
   EXPECT_EQ(dump_of(r.snc()), dump_of(copy.snc()));
 }
 
+// Views built each in a structure of its own (one with a temporary vertex made and deleted, so it
+// hands over free slots too) and appended in order give the items, order and links of building them
+// all in one structure: the unsorted files agree, and the result synthesises into the operand.
+// Vertices without loops or with empty runs must name the receiving structure's end handles.
+TEST(LocalViews, ViewsBuiltApartAndAppendedInOrderEqualViewsBuiltInOneStructure) {
+  Nef_polyhedron_3 operand = solid(cube());
+  const Halffacet_const_handle f = operand.snc().halffacets_begin();
+  auto build = [&](SNC_structure& S, Vertex_const_handle v) {
+    if (v == operand.snc().vertices_begin()) {
+      Vertex_handle t = make_view_on_facet(S, centre(f), f);
+      S.delete_vertex(t);
+    }
+    copy_vertex_view(S, v);
+  };
+  SNC_structure one;
+  for (Vertex_const_handle v : operand.snc().vertices()) build(one, v);
+  SNC_structure apart;
+  for (Vertex_const_handle v : operand.snc().vertices()) {
+    SNC_structure W;
+    build(W, v);
+    apart.append(W);
+    EXPECT_EQ(W.number_of_vertices() + W.number_of_svertices() + W.number_of_sfaces(), 0u);
+  }
+  std::ostringstream a, b;
+  write_nef3(a, one, false);
+  write_nef3(b, apart, false);
+  EXPECT_EQ(a.str(), b.str());
+  for (Vertex_const_handle v : apart.vertices()) {
+    EXPECT_EQ(v->structure, &apart);
+    EXPECT_EQ(v->sl, apart.shalfloops_end());
+  }
+  EXPECT_EQ(apart.sm_entry_map().size(), one.sm_entry_map().size());
+  Nef_polyhedron_3 r = synthesised([&](SNC_structure& S) {
+    for (Vertex_const_handle v : operand.snc().vertices()) {
+      SNC_structure W;
+      copy_vertex_view(W, v);
+      S.append(W);
+    }
+  });
+  expect_valid(r.snc());
+  EXPECT_EQ(dump_of(r.snc()), dump_of(operand.snc()));
+}
+
 }  // namespace
 }  // namespace VORM

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -217,22 +220,52 @@ TEST(Binary_commands, OperationsCommuteWithTransformations) {
   }
 }
 
+// A triangulated sphere of 320 triangles, written into dir.
+std::string ball_file(Scratch_directory& dir) {
+  const std::string ball = dir.file("ball.off");
+  std::ofstream out(ball);
+  out << VORM::test_support::off_text(VORM::test_support::geodesic_sphere(2, 1000, {0, 0, 0}));
+  return ball;
+}
+// The sphere of `ball` moved and turned by an inexact angle.
+Words turned(const std::string& ball) { return {"loadoff", ball, "trans", "700", "300", "100", "1", "roty", "30"}; }
+
 // The same command line gives the same bytes every time: on lower-dimensional parts, and on two
 // triangulated spheres, one turned by an inexact angle, whose result has hundreds of vertices made
 // by crossings (each run lays out its items at other addresses).
 TEST(Binary_commands, DumpIsDeterministic) {
   Scratch_directory dir;
-  const std::string ball = dir.file("ball.off");
-  {
-    std::ofstream out(ball);
-    out << VORM::test_support::off_text(VORM::test_support::geodesic_sphere(2, 1000, {0, 0, 0}));
-  }
-  const Words turned_ball = {"loadoff", ball, "trans", "700", "300", "100", "1", "roty", "30"};
+  const std::string ball = ball_file(dir);
+  const Words turned_ball = turned(ball);
   for (const Words& words :
        {join({load("cube_with_dangling_facet"), cube_at(3, 3, 1, 2), {"rotx", "30", "symdiff"}}),
         join({turned_ball, {"loadoff", ball, "symdiff"}}), join({turned_ball, {"loadoff", ball, "union"}})}) {
     const std::string first = dump_of(words);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(dump_of(words), first);
+  }
+}
+
+// The dump does not depend on the number of threads: one thread, and four (more chunks of local
+// pictures, crossing tests and leaves of the loaded surfaces' crossing checks than threads).
+TEST(Binary_commands, DumpIsTheSameOnOneAndOnFourThreads) {
+  Scratch_directory dir;
+  const std::string ball = ball_file(dir);
+  const Words turned_ball = turned(ball);
+  auto dump_on = [](const Words& words, const std::string& threads) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+      if (std::string(*e).rfind("POLYSTACK_THREADS=", 0) != 0) env.push_back(*e);
+    env.push_back("POLYSTACK_THREADS=" + threads);
+    const Process_result r = run_process(POLYSTACK_EXE, join({words, {"dump"}}), std::chrono::seconds(60), &env);
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    return r.out;
+  };
+  for (const Words& words :
+       {join({turned_ball, {"loadoff", ball, "symdiff"}}), join({turned_ball, {"loadoff", ball, "diff"}}),
+        join({load("cube_with_dangling_facet"), cube_at(3, 3, 1, 2), {"rotx", "30", "union"}})}) {
+    const std::string one = dump_on(words, "1");
+    EXPECT_GT(one.size(), 1000u);
+    EXPECT_EQ(dump_on(words, "4"), one);
   }
 }
 

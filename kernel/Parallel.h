@@ -1,0 +1,47 @@
+#pragma once
+
+// Parallel passes over independent pieces of work, with results that never depend on the number
+// of threads or on timing.
+//
+// Work is cut into fixed chunks (their size is the caller's choice, never the thread count's);
+// each chunk computes into buffers of its own, and whatever combines the chunks (merging buffers,
+// changing a shared complex) runs on the calling thread in chunk order. The workers are a pool
+// started on first use and kept for the rest of the process. Their number comes from
+// POLYSTACK_THREADS (a positive integer; 1 runs everything on the calling thread, in order);
+// without it, or when it is not a positive integer, every CPU the process may run on is used.
+//
+// A pass started from inside a chunk (a nested pass) runs on its own thread, in order. An
+// exception thrown by a chunk stops the pass: chunks not yet started are skipped, and the one of
+// the lowest chunk is rethrown on the calling thread once no chunk is running any more.
+
+#include <cstddef>
+#include <functional>
+
+namespace VORM::parallel {
+
+// The thread count that `text` (the value of POLYSTACK_THREADS, or null) asks for: its value when
+// it is a decimal positive integer (at most 1024 is used), else `fallback`.
+std::size_t threads_from_text(const char* text, std::size_t fallback);
+
+// The number of CPUs this process may run on (at least 1).
+std::size_t available_cpus();
+
+// The thread count of every pass: POLYSTACK_THREADS as above, read once, defaulting to
+// available_cpus().
+std::size_t thread_count();
+
+// Chunks of `grain` items covering n items (the last one may be shorter).
+inline std::size_t chunk_count(std::size_t n, std::size_t grain) { return (n + grain - 1) / grain; }
+
+// work(c) for every chunk c in [0, chunks), on up to `threads` threads (0: thread_count()), the
+// calling thread among them. Returns when every chunk is done.
+void for_each_chunk(std::size_t chunks, const std::function<void(std::size_t)>& work,
+                    std::size_t threads = 0);
+
+// The same, and merge(c) on the calling thread for every chunk c in increasing order, as soon as
+// chunks 0..c are done (so merging overlaps the work of later chunks). With one thread: work(0),
+// merge(0), work(1), merge(1), ...
+void for_each_chunk_merged(std::size_t chunks, const std::function<void(std::size_t)>& work,
+                           const std::function<void(std::size_t)>& merge, std::size_t threads = 0);
+
+}  // namespace VORM::parallel

@@ -228,10 +228,10 @@ bool is_outer_at_smallest_vertex(SHalfedge_const_handle m, const Plane_3& h) {
     if (corner_of(x) == v) {
       const Point_3& p1 = vertex_of(x)->point;
       const Point_3& p2 = corner_of(x->next)->point;
-      const Mpz_ref rows[16] = {p1.hx().mpz(), p1.hy().mpz(), p1.hz().mpz(), p1.hw().mpz(),
-                                p2.hx().mpz(), p2.hy().mpz(), p2.hz().mpz(), p2.hw().mpz(),
-                                q.hx().mpz(),  q.hy().mpz(),  q.hz().mpz(),  q.hw().mpz(),
-                                h.a().mpz(),   h.b().mpz(),   h.c().mpz(),   zero.mpz()};
+      const Mpz_ref rows[16] = {p1.hx(), p1.hy(), p1.hz(), p1.hw(),
+                                p2.hx(), p2.hy(), p2.hz(), p2.hw(),
+                                q.hx(),  q.hy(),  q.hz(),  q.hw(),
+                                h.a(),   h.b(),   h.c(),   zero};
       if (sign_of_det4(rows) <= 0) return false;
     }
     x = x->next;

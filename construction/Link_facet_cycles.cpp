@@ -20,9 +20,9 @@ bool is_opposite(const Great_circle& g, const Great_circle& h) {
   if (g.a().sign() != -h.a().sign() || g.b().sign() != -h.b().sign() ||
       g.c().sign() != -h.c().sign())
     return false;
-  return sign_of_difference_of_products(g.a().mpz(), h.b().mpz(), g.b().mpz(), h.a().mpz()) == 0 &&
-         sign_of_difference_of_products(g.a().mpz(), h.c().mpz(), g.c().mpz(), h.a().mpz()) == 0 &&
-         sign_of_difference_of_products(g.b().mpz(), h.c().mpz(), g.c().mpz(), h.b().mpz()) == 0;
+  return sign_of_difference_of_products(g.a(), h.b(), g.b(), h.a()) == 0 &&
+         sign_of_difference_of_products(g.a(), h.c(), g.c(), h.a()) == 0 &&
+         sign_of_difference_of_products(g.b(), h.c(), g.c(), h.b()) == 0;
 }
 
 }  // namespace

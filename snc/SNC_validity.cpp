@@ -427,29 +427,28 @@ class Structure_check {
     const Point_3& p = s->source->point;
     const Point_3& q = far->point;
     int weight_sign = s->point.hw().sign();
+    // Small coordinates compute in the integers' own words, so this allocates nothing for them.
+    Gmpz edge[3];
     if (p.hw() == 1 && q.hw() == 1) {
-      for (int i = 0; i < 3; ++i) mpz_sub(edge_[i], q.homogeneous(i).mpz(), p.homogeneous(i).mpz());
+      for (int i = 0; i < 3; ++i) edge[i] = q.homogeneous(i) - p.homogeneous(i);
     } else {
-      for (int i = 0; i < 3; ++i) {
-        mpz_mul(edge_[i], q.homogeneous(i).mpz(), p.hw().mpz());
-        mpz_submul(edge_[i], p.homogeneous(i).mpz(), q.hw().mpz());
-      }
+      for (int i = 0; i < 3; ++i) edge[i] = q.homogeneous(i) * p.hw() - p.homogeneous(i) * q.hw();
       weight_sign *= p.hw().sign() * q.hw().sign();
     }
-    const Mpz_ref d[3] = {s->point.hx().mpz(), s->point.hy().mpz(), s->point.hz().mpz()};
-    const Mpz_ref e[3] = {edge_[0], edge_[1], edge_[2]};
+    const Gmpz* const d[3] = {&s->point.hx(), &s->point.hy(), &s->point.hz()};
+    const Gmpz* const e[3] = {&edge[0], &edge[1], &edge[2]};
     return positive_multiples(d, e, weight_sign);
   }
 
   // u and v are positive multiples of each other (their scales related by `weight_sign`), or both
   // zero.
-  static bool positive_multiples(const Mpz_ref u[3], const Mpz_ref v[3], int weight_sign) {
+  static bool positive_multiples(const Gmpz* const u[3], const Gmpz* const v[3], int weight_sign) {
     int i = 0;
-    while (i < 3 && mpz_sgn(u[i]) == 0) ++i;
-    if (i == 3) return mpz_sgn(v[0]) == 0 && mpz_sgn(v[1]) == 0 && mpz_sgn(v[2]) == 0;
-    if (mpz_sgn(u[i]) * mpz_sgn(v[i]) * weight_sign <= 0) return false;
+    while (i < 3 && u[i]->sign() == 0) ++i;
+    if (i == 3) return v[0]->sign() == 0 && v[1]->sign() == 0 && v[2]->sign() == 0;
+    if (u[i]->sign() * v[i]->sign() * weight_sign <= 0) return false;
     for (int j = 0; j < 3; ++j)
-      if (j != i && sign_of_difference_of_products(u[i], v[j], u[j], v[i]) != 0) return false;
+      if (j != i && sign_of_difference_of_products(*u[i], *v[j], *u[j], *v[i]) != 0) return false;
     return true;
   }
 
@@ -591,26 +590,11 @@ class Structure_check {
     return true;
   }
 
-  // Integers reused by every direction test of the edge phase.
-  struct Scratch {
-    mpz_t z[3];
-    Scratch() {
-      for (mpz_t& x : z) mpz_init(x);
-    }
-    ~Scratch() {
-      for (mpz_t& x : z) mpz_clear(x);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    mpz_ptr operator[](int i) { return z[i]; }
-  };
-
   const SNC_structure& S_;
   bool verbose_;
   int level_;
   std::ostream& out_;
   Step_counter count_;
-  Scratch edge_;
 };
 
 }  // namespace

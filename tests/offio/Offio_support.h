@@ -21,7 +21,8 @@ namespace VORM {
 namespace offio_test {
 
 inline std::string example_path(const std::string& name) {
-  return std::string(POLYSTACK_SOURCE_DIR) + "/examples/" + name;
+  std::string path(POLYSTACK_SOURCE_DIR);  // appended in place: GCC warns about the temporaries of +
+  return path.append("/examples/").append(name);
 }
 inline std::string fixture_path(const std::string& name) {
   return std::string(POLYSTACK_FIXTURE_DIR) + "/" + name;

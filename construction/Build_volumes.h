@@ -56,11 +56,7 @@ void walk_shell(SFace_handle f, Seen& seen, Visitor& visitor) {
       visitor.visit(g);
       for (const Object_handle& o : g->cycle_entries) {
         if (SHalfedge_handle e = entry_as<SHalfedge_handle>(o)) {
-          SHalfedge_handle x = e;
-          do {
-            queue_sface(x->twin->sface);
-            x = x->next;
-          } while (x != e && x != nullptr);
+          for (SHalfedge_handle x : SNC_navigation::facet_cycle(e)) queue_sface(x->twin->sface);
         } else if (SHalfloop_handle l = entry_as<SHalfloop_handle>(o)) {
           queue_sface(l->twin->sface);
         }
@@ -73,11 +69,7 @@ void walk_shell(SFace_handle f, Seen& seen, Visitor& visitor) {
       if (v != nullptr && seen.first(v)) visitor.visit(v);
       for (const Object_handle& o : s->cycle_entries) {
         if (SHalfedge_handle e = entry_as<SHalfedge_handle>(o)) {
-          SHalfedge_handle x = e;
-          do {
-            queue_facet(x->twin->facet);
-            x = x->snext;
-          } while (x != e && x != nullptr);
+          for (SHalfedge_handle x : SNC_navigation::sface_cycle(e)) queue_facet(x->twin->facet);
         } else if (SHalfloop_handle l = entry_as<SHalfloop_handle>(o)) {
           queue_facet(l->twin->facet);
         } else if (SVertex_handle x = entry_as<SVertex_handle>(o)) {

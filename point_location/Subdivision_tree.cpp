@@ -107,15 +107,16 @@ bool coordinates_of(const Point_3& p, Small_fraction (&c)[3]) {
 
 // The same coordinate as the point's own exact numbers (valid while the point lives).
 struct Exact_fraction {
-  Mpz_ref num, den;
+  const Gmpz* num;
+  const Gmpz* den;
 };
 
 int compare(const Exact_fraction& a, const Exact_fraction& b) {
-  return compare_fractions(a.num, a.den, b.num, b.den);
+  return compare_fractions(*a.num, *a.den, *b.num, *b.den);
 }
 
 bool coordinates_of(const Point_3& p, Exact_fraction (&c)[3]) {
-  for (int k = 0; k < 3; ++k) c[k] = Exact_fraction{p.homogeneous(k), p.hw()};
+  for (int k = 0; k < 3; ++k) c[k] = Exact_fraction{&p.homogeneous(k), &p.hw()};
   return true;
 }
 

@@ -177,21 +177,19 @@ void link_fan(SHalfedge_handle before, SHalfedge_handle after) {
   before->twin->sprev = after->twin;
 }
 
-// Where every svertex of the fans points to on the surface: the surface vertex of each complex
-// vertex, and for each svertex the surface vertex at the other end of its edge. After the edges
-// are paired, the twin of every svertex must be the svertex of that other end; anything else
-// means that edges of the surface overlap along a line (the surface touches itself there).
+// Where every svertex of the fans points to on the surface: the surface vertex at the other end
+// of its edge. After the edges are paired, the twin of every svertex must lie at that vertex's
+// point (the surface's vertices lie at distinct points, so the point names the complex vertex
+// made for it); anything else means that edges of the surface overlap along a line (the surface
+// touches itself there).
 struct Fan_ends {
-  Identity_map<const Surface_vertex*> surface_vertex;
   std::vector<std::pair<SVertex_handle, const Surface_vertex*>> ends;
 
-  void record(const Surface_vertex& pv, Vertex_handle nv) { surface_vertex.set(nv, &pv); }
   void record(SVertex_handle sv, const Halfedge* pe) { ends.emplace_back(sv, pe->opposite->vertex); }
   bool edges_follow_surface() const {
     for (const auto& [sv, other] : ends) {
       if (sv->twin == nullptr || sv->twin->twin != sv) return false;
-      const Surface_vertex* const* at = surface_vertex.find(sv->twin->source);
-      if (at == nullptr || *at != other) return false;
+      if (!(sv->twin->source->point == other->point)) return false;
     }
     return true;
   }
@@ -210,10 +208,7 @@ void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table&
 
   const Halfedge* pe = stored;
   SVertex_handle sv0 = snc.new_svertex(nv, edge_direction(p, pe->opposite->vertex->point), true);
-  if (fan_ends != nullptr) {
-    fan_ends->record(pv, nv);
-    fan_ends->record(sv0, pe);
-  }
+  if (fan_ends != nullptr) fan_ends->record(sv0, pe);
   SVertex_handle sv_prev = sv0;
   const Halfedge* pe_prev = pe;
   pe = pe->next->opposite;
@@ -313,10 +308,7 @@ void build_fans(SNC_structure& snc, const Polyhedron_3& P, std::ostream* diagnos
   const Circle_table circles = facet_circles(P);
   // Two sface entries per vertex: the map is sized once.
   snc.sm_entry_map().reserve(snc.sm_entry_map().size() + 2 * P.size_of_vertices());
-  if (fan_ends != nullptr) {
-    fan_ends->surface_vertex.reserve(P.size_of_vertices());
-    fan_ends->ends.reserve(P.size_of_halfedges());
-  }
+  if (fan_ends != nullptr) fan_ends->ends.reserve(P.size_of_halfedges());
   for (const Surface_vertex* pv : P.vertices()) build_fan(snc, *pv, circles, diagnostics, fan_ends);
 }
 

@@ -98,6 +98,51 @@ void Newell_scratch::sum_weights_one(const Facet& f) {
   } while (h != f.halfedge);
 }
 
+// The corners' coordinates as machine integers, when all three fit (weight 1 assumed).
+bool small_coordinates(const Point_3& p, std::int64_t (&v)[3]) {
+  return small_value(p.hx(), v[0]) && small_value(p.hy(), v[1]) && small_value(p.hz(), v[2]);
+}
+
+// The plane of Plane_3(stored corner, Newell sum) for a facet whose corners all have weight 1,
+// in machine integers: the same sums as the exact path, false when a coordinate, a partial sum or
+// a coefficient does not fit (the exact sums are used then).
+bool small_newell_plane(const Facet& f, std::int64_t (&plane)[4]) {
+  static constexpr int axes[3][2] = {{1, 2}, {2, 0}, {0, 1}};
+  Int128 n[3] = {0, 0, 0};
+  std::int64_t p[3], q[3], first[3];
+  const Halfedge* h = f.halfedge;
+  if (!small_coordinates(h->vertex->point, first)) return false;
+  std::copy(first, first + 3, p);
+  do {
+    if (h->next == f.halfedge)
+      std::copy(first, first + 3, q);
+    else if (!small_coordinates(h->next->vertex->point, q))
+      return false;
+    for (int k = 0; k < 3; ++k) {
+      const Int128 difference = Int128(p[axes[k][0]]) - q[axes[k][0]];
+      const Int128 sum = Int128(p[axes[k][1]]) + q[axes[k][1]];
+      Int128 term;
+      if (__builtin_mul_overflow(difference, sum, &term) || __builtin_add_overflow(n[k], term, &n[k]))
+        return false;
+    }
+    std::copy(q, q + 3, p);
+    h = h->next;
+  } while (h != f.halfedge);
+  Int128 d = 0;
+  for (int k = 0; k < 3; ++k) {
+    Int128 product;
+    if (__builtin_mul_overflow(n[k], Int128(first[k]), &product) || __builtin_sub_overflow(d, product, &d))
+      return false;
+  }
+  for (int k = 0; k < 3; ++k) {
+    if (!fits_int64(n[k])) return false;
+    plane[k] = static_cast<std::int64_t>(n[k]);
+  }
+  if (!fits_int64(d)) return false;
+  plane[3] = static_cast<std::int64_t>(d);
+  return true;
+}
+
 Vector_3 newell_normal(const Facet& f, Newell_scratch& scratch) {
   const Halfedge* start = f.halfedge;
   if (all_weights_one(f)) {
@@ -177,21 +222,19 @@ void link_fan(SHalfedge_handle before, SHalfedge_handle after) {
   before->twin->sprev = after->twin;
 }
 
-// Where every svertex of the fans points to on the surface: the surface vertex of each complex
-// vertex, and for each svertex the surface vertex at the other end of its edge. After the edges
-// are paired, the twin of every svertex must be the svertex of that other end; anything else
-// means that edges of the surface overlap along a line (the surface touches itself there).
+// Where every svertex of the fans points to on the surface: the surface vertex at the other end
+// of its edge. After the edges are paired, the twin of every svertex must lie at that vertex's
+// point (the surface's vertices lie at distinct points, so the point names the complex vertex
+// made for it); anything else means that edges of the surface overlap along a line (the surface
+// touches itself there).
 struct Fan_ends {
-  Identity_map<const Surface_vertex*> surface_vertex;
   std::vector<std::pair<SVertex_handle, const Surface_vertex*>> ends;
 
-  void record(const Surface_vertex& pv, Vertex_handle nv) { surface_vertex.set(nv, &pv); }
   void record(SVertex_handle sv, const Halfedge* pe) { ends.emplace_back(sv, pe->opposite->vertex); }
   bool edges_follow_surface() const {
     for (const auto& [sv, other] : ends) {
       if (sv->twin == nullptr || sv->twin->twin != sv) return false;
-      const Surface_vertex* const* at = surface_vertex.find(sv->twin->source);
-      if (at == nullptr || *at != other) return false;
+      if (!(sv->twin->source->point == other->point)) return false;
     }
     return true;
   }
@@ -210,10 +253,7 @@ void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table&
 
   const Halfedge* pe = stored;
   SVertex_handle sv0 = snc.new_svertex(nv, edge_direction(p, pe->opposite->vertex->point), true);
-  if (fan_ends != nullptr) {
-    fan_ends->record(pv, nv);
-    fan_ends->record(sv0, pe);
-  }
+  if (fan_ends != nullptr) fan_ends->record(sv0, pe);
   SVertex_handle sv_prev = sv0;
   const Halfedge* pe_prev = pe;
   pe = pe->next->opposite;
@@ -282,6 +322,14 @@ std::size_t compute_facet_planes(Polyhedron_3& P, std::ostream& err) {
   for (Facet* f : P.facets()) {
     const Point_3& p = f->halfedge->vertex->point;
     if (all_weights_one(*f)) {
+      if (std::int64_t h[4]; small_newell_plane(*f, h)) {
+        if (h[0] == 0 && h[1] == 0 && h[2] == 0) {
+          err << "Error !!!!!!!!!!!!!!!!!!!!!!!" << std::endl;
+          ++degenerate;
+        }
+        f->plane = Plane_3(Gmpz(long(h[0])), Gmpz(long(h[1])), Gmpz(long(h[2])), Gmpz(long(h[3])));
+        continue;
+      }
       // Plane_3(p, n) with p's weight 1, summed in the scratch integers: only the four
       // coefficients are made.
       scratch.sum_weights_one(*f);
@@ -313,10 +361,7 @@ void build_fans(SNC_structure& snc, const Polyhedron_3& P, std::ostream* diagnos
   const Circle_table circles = facet_circles(P);
   // Two sface entries per vertex: the map is sized once.
   snc.sm_entry_map().reserve(snc.sm_entry_map().size() + 2 * P.size_of_vertices());
-  if (fan_ends != nullptr) {
-    fan_ends->surface_vertex.reserve(P.size_of_vertices());
-    fan_ends->ends.reserve(P.size_of_halfedges());
-  }
+  if (fan_ends != nullptr) fan_ends->ends.reserve(P.size_of_halfedges());
   for (const Surface_vertex* pv : P.vertices()) build_fan(snc, *pv, circles, diagnostics, fan_ends);
 }
 

@@ -69,6 +69,28 @@ TEST(Facet_planes, PlanePassesThroughTheStoredCornerWithTheNormal) {
   EXPECT_EQ(h.d(), Gmpz(-120));
 }
 
+// The plane is summed in machine integers while every value fits and exactly otherwise: the
+// rectangle scaled by 2^k gives (0, 0, 24·s², -120·s³) on either side of each limit (corners,
+// normal and offset beyond 64 bits in turn).
+TEST(Facet_planes, CoefficientsAreExactAcrossMachineIntegerLimits) {
+  for (const int k : {0, 10, 20, 40, 62}) {
+    SCOPED_TRACE(k);
+    Gmpz scale(1);
+    for (int i = 0; i < k; ++i) scale *= 2L;
+    const Gmpz o(0), x = Gmpz(4) * scale, y = Gmpz(3) * scale, z = Gmpz(5) * scale;
+    Polyhedron_3 P;
+    build_surface(P, {Point_3(o, o, z), Point_3(x, o, z), Point_3(x, y, z), Point_3(o, y, z)},
+                  {{0, 1, 2, 3}});
+    std::ostringstream err;
+    EXPECT_EQ(compute_facet_planes(P, err), 0u);
+    const Plane_3& h = (*P.facets().begin())->plane;
+    EXPECT_EQ(h.a(), o);
+    EXPECT_EQ(h.b(), o);
+    EXPECT_EQ(h.c(), Gmpz(24) * scale * scale);
+    EXPECT_EQ(h.d(), Gmpz(-120) * scale * scale * scale);
+  }
+}
+
 // The local pictures of the tetrahedron: each corner is a loop of three svertices (towards its
 // three neighbours) and three shalfedge pairs, the inside marked sface bounded by shalfedges on
 // the circles of the three incident facets' inner sides.

@@ -1,8 +1,22 @@
 #include "tool/Timer.h"
 
+#include <chrono>
+
 #include "tool/Failure_report.h"
 
 namespace VORM {
+
+namespace {
+// Taken while the program starts (static initialisation), the origin of every elapsed reading.
+const std::chrono::steady_clock::time_point program_start = std::chrono::steady_clock::now();
+}  // namespace
+
+std::clock_t Timer::elapsed_clock() {
+  const auto since = std::chrono::steady_clock::now() - program_start;
+  return static_cast<std::clock_t>(
+      std::chrono::duration_cast<std::chrono::duration<std::clock_t, std::ratio<1, CLOCKS_PER_SEC>>>(since)
+          .count());
+}
 
 void Timer::start() {
   started_ = clock_reading();

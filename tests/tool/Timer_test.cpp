@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -124,6 +126,17 @@ TEST(Timer, StandardClockGivesANonNegativeInterval) {
   timer.stop();
   EXPECT_GE(timer.time(), 0.0);
   EXPECT_EQ(timer.intervals(), 1);
+}
+
+// The default clock counts elapsed time: an interval spent waiting (no processor time at all, as
+// when the work runs on other threads) is measured in full.
+TEST(Timer, DefaultClockCountsElapsedTimeWhileTheThreadWaits) {
+  VORM::Timer timer;
+  timer.start();
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  timer.stop();
+  EXPECT_GE(timer.time(), 0.035);
+  EXPECT_LT(timer.time(), 30.0);
 }
 
 }  // namespace

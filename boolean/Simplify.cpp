@@ -39,9 +39,7 @@ class Simplifier {
     if (!has_redundant_items()) {
       // Nothing to remove: only the boundary entries are laid anew, as the full pass would.
       clear_boundaries();
-      relink_sface_cycles();
-      relink_facet_cycles();
-      relink_volumes();
+      relink_boundaries();
       return false;
     }
     start_blocks();
@@ -182,7 +180,13 @@ class Simplifier {
   // Step 6: the surviving items and the boundaries rebuilt over them.
   void rebuild() {
     delete_non_representatives();
+    relink_boundaries();
+  }
+
+  // The sphere-map cycles first: the facet cycles and shells read the sfaces they leave.
+  void relink_boundaries() {
     relink_sface_cycles();
+    number_sfaces();
     relink_facet_cycles();
     relink_volumes();
   }
@@ -226,14 +230,71 @@ class Simplifier {
     }
   }
 
+  // The shells are the blocks of one relation: the sfaces on the far side of the cycles of one
+  // halffacet (of its shalfedges and loops) share a shell, and so do the sfaces at the two ends
+  // of an isolated svertex; that is what traverse_shell reaches with the cycles relinked. The
+  // blocks are kept over sface numbers (in the sfaces' scratch fields, in list order), and the
+  // block of a number is represented by its smallest member.
+  void number_sfaces() {
+    std::vector<std::uint32_t>& parent = shell_parent_;
+    parent.clear();
+    for (SFace_handle f : S_.sfaces()) {
+      f->info = reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent.size()));
+      parent.push_back(static_cast<std::uint32_t>(parent.size()));
+    }
+  }
+
+  static std::uint32_t number(SFace_const_handle f) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f->info));
+  }
+
+  std::uint32_t shell_root(std::uint32_t i) {
+    std::vector<std::uint32_t>& parent = shell_parent_;
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  }
+
+  void join_shells(SFace_const_handle f, SFace_const_handle g) {
+    const std::uint32_t n = static_cast<std::uint32_t>(shell_parent_.size());
+    std::uint32_t a = number(f), b = number(g);
+    if (a >= n || b >= n) return;  // not an sface of this structure
+    a = shell_root(a);
+    b = shell_root(b);
+    if (a != b) shell_parent_[a > b ? a : b] = a < b ? a : b;
+  }
+
+  // Joins the sfaces on the far side of the whole boundary of g.
+  void join_facet_boundary(Halffacet_const_handle g) {
+    SFace_handle first = nullptr;
+    N::visit_facet_boundary(g, [&](auto x) {
+      SFace_handle f = x->twin->sface;
+      if (f == nullptr) return;
+      if (first == nullptr)
+        first = f;
+      else
+        join_shells(first, f);
+    });
+  }
+
+  // Each cycle is entered at its first shalfedge in list order. The walk also joins the shells
+  // met across each cycle; a halffacet that receives more than one entry is joined across all
+  // of them afterwards.
   void relink_facet_cycles() {
     std::vector<Halffacet_handle> several;  // halffacets that received more than one cycle
+    std::vector<Halffacet_handle> with_loops;  // halffacets that received a loop beside an entry
     for (SHalfedge_handle e : S_.shalfedges()) {
       if (e->info == linked()) continue;
       Halffacet_handle f = facets_.find(e->facet);
+      SFace_handle first = nullptr;
       for (SHalfedge_handle x : N::facet_cycle(e)) {
         x->facet = f;
         x->info = linked();
+        if (SFace_handle s = x->twin->sface) {
+          if (first == nullptr)
+            first = s;
+          else
+            join_shells(first, s);
+        }
       }
       if (f->cycle_entries.size() == 1) several.push_back(f);
       S_.store_boundary_entry(e, f);
@@ -250,60 +311,28 @@ class Simplifier {
     }
     for (SHalfloop_handle l : S_.shalfloops()) {
       l->facet = facets_.find(l->facet);
+      if (l->facet->cycle_entries.size() == 1) with_loops.push_back(l->facet);
       S_.store_boundary_entry(l, l->facet);
     }
+    for (Halffacet_handle f : several) join_facet_boundary(f);
+    for (Halffacet_handle f : with_loops) join_facet_boundary(f);
   }
 
   void clear_marks() {
     for (SHalfedge_handle e : S_.shalfedges()) e->info = nullptr;
   }
 
-  // One shell entry per shell, its first sface in list order. A shell is what traverse_shell
-  // reaches: with the cycles relinked, an sface meets the halffacet on the far side of each of
-  // its shalfedges and loops, a halffacet the sfaces on the far side of its cycles, and an
-  // isolated svertex the sface of its twin. So the sfaces around one halffacet, and those at the
-  // two ends of an isolated svertex, share a shell; the blocks of that relation are the shells,
-  // found with sface numbers kept in the sfaces' scratch fields instead of a walk with hash sets.
+  // One shell entry per shell, its first sface in list order, in the order of those sfaces.
   void relink_volumes() {
     for (SFace_handle f : S_.sfaces()) f->volume = volumes_.find(f->volume);
     for (Halffacet_handle f : S_.halffacets()) f->volume = volumes_.find(f->volume);
-    std::vector<std::uint32_t>& parent = shell_parent_;
-    parent.clear();
-    for (SFace_handle f : S_.sfaces()) {
-      f->info = reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent.size()));
-      parent.push_back(static_cast<std::uint32_t>(parent.size()));
-    }
-    auto number = [](SFace_const_handle f) {
-      return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f->info));
-    };
-    auto root = [&parent](std::uint32_t i) {
-      while (parent[i] != i) i = parent[i] = parent[parent[i]];
-      return i;
-    };
-    auto join = [&](std::uint32_t a, std::uint32_t b) {
-      if (a >= parent.size() || b >= parent.size()) return;  // not an sface of this structure
-      a = root(a);
-      b = root(b);
-      if (a != b) parent[a > b ? a : b] = a < b ? a : b;
-    };
-    for (Halffacet_handle g : S_.halffacets()) {
-      SFace_handle first = nullptr;
-      N::visit_facet_boundary(g, [&](auto x) {
-        SFace_handle f = x->twin->sface;
-        if (f == nullptr) return;
-        if (first == nullptr)
-          first = f;
-        else
-          join(number(first), number(f));
-      });
-    }
     for (SVertex_handle s : S_.svertices())
       if (s->out_sedge == nullptr && s->sface != nullptr && s->twin->sface != nullptr)
-        join(number(s->sface), number(s->twin->sface));
+        join_shells(s->sface, s->twin->sface);
     std::uint32_t k = 0;
     for (SFace_handle f : S_.sfaces()) {
       f->info = nullptr;
-      if (root(k) == k) S_.store_boundary_entry(f, f->volume);
+      if (shell_root(k) == k) S_.store_boundary_entry(f, f->volume);
       ++k;
     }
   }

@@ -220,6 +220,18 @@ TEST(Simplify, ShellEntriesAreTheFirstSfaceOfEachShellInListOrder) {
       {"cube of triangles beside a cube with a cavity (facets merge)",
        [&] { return solid(test_support::joined(triangulated(cube(10, 12)), cavity)); }},
       {"cube with a hanging triangle and an edge ending in the outer volume", [] { return cube_with_attached_parts(); }},
+      {"square with a hole beside a cube (one facet holds both cycles of the square's shell)", [] {
+         return synthesised([](SNC_structure& S) {
+           test_support::add_flat_complex(S, square_frame());
+           test_support::add_closed_surface(S, cube(10, 12));
+         });
+       }},
+      {"square with a hole point beside a cube (the point's loop joins the square's shell)", [] {
+         return synthesised([](SNC_structure& S) {
+           test_support::add_flat_complex(S, square_fan())[4]->mark = false;
+           test_support::add_closed_surface(S, cube(10, 12));
+         });
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -53,7 +53,7 @@ TEST(Progress_line, ShownOnATerminalDuringALongCommandAndErasedAfterIt) {
   const std::string sphere = dir.file("sphere.off");
   // The load must last more than a second: the sphere grows until it does.
   Process_result r;
-  for (int m = 80; m <= 400; m = m * 3 / 2) {
+  for (int m = 80; m <= 600; m = m * 3 / 2) {
     write_sphere(sphere, m);
     const auto start = std::chrono::steady_clock::now();
     std::string command = POLYSTACK_EXE;

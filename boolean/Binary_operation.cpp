@@ -1,6 +1,7 @@
 #include "boolean/Binary_operation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <sstream>
@@ -132,23 +133,60 @@ std::string point_text(const Point_3& p) {
 }
 
 // The vertices of S located with `locator`, in list order, skipping those in `skip`; false (and
-// the reason) when one of them finds no item.
+// the reason) when one of them finds no item. Queries only read the locator, so fixed chunks of
+// vertices are located on several threads; the chunks are merged in list order on the calling
+// thread, and the failure reported is that of the first vertex in list order that finds nothing.
 bool locate_vertices(const SNC_structure& S, const SNC_point_locator& locator,
                      const Identity_map<char>* skip, std::vector<Located_vertex>& out,
                      std::string* failure) {
+  std::vector<Vertex_handle> vertices;
+  vertices.reserve(S.number_of_vertices());
+  for (Vertex_const_handle c : S.vertices()) vertices.push_back(const_cast<Vertex_handle>(c));
+  constexpr std::size_t vertices_per_chunk = 256;
+  const std::size_t chunks = parallel::chunk_count(vertices.size(), vertices_per_chunk);
+  struct Chunk {
+    std::vector<Located_vertex> located;
+    Vertex_handle unlocated = nullptr;  // the first vertex of the chunk that found no item
+  };
+  std::vector<Chunk> results(chunks);
+  // The lowest chunk with a vertex that found no item; later chunks need not run.
+  std::atomic<std::size_t> first_failed{chunks};
+  Vertex_handle unlocated = nullptr;
   std::size_t done = 0;
-  for (Vertex_const_handle c : S.vertices()) {
-    progress::advance(done++);
-    if (skip != nullptr && skip->contains(c)) continue;
-    Object_handle item = locator.locate(c->point);
-    if (item.empty()) {
-      if (failure != nullptr)
-        *failure = "the vertex at " + point_text(c->point) + " could not be located in the other operand";
-      return false;
-    }
-    out.push_back(Located_vertex{const_cast<Vertex_handle>(c), item});
-  }
-  return true;
+  parallel::for_each_chunk_merged(
+      chunks,
+      [&](std::size_t chunk) {
+        if (first_failed.load(std::memory_order_relaxed) < chunk) return;
+        Chunk& result = results[chunk];
+        const std::size_t end = std::min(vertices.size(), (chunk + 1) * vertices_per_chunk);
+        result.located.reserve(end - chunk * vertices_per_chunk);
+        for (std::size_t i = chunk * vertices_per_chunk; i < end; ++i) {
+          Vertex_handle v = vertices[i];
+          if (skip != nullptr && skip->contains(v)) continue;
+          Object_handle item = locator.locate(v->point);
+          if (item.empty()) {
+            result.unlocated = v;
+            std::size_t lowest = first_failed.load(std::memory_order_relaxed);
+            while (chunk < lowest && !first_failed.compare_exchange_weak(lowest, chunk)) {
+            }
+            return;
+          }
+          result.located.push_back(Located_vertex{v, item});
+        }
+      },
+      [&](std::size_t chunk) {
+        if (unlocated != nullptr) return;
+        Chunk& result = results[chunk];
+        out.insert(out.end(), result.located.begin(), result.located.end());
+        unlocated = result.unlocated;
+        result = Chunk{};
+        const std::size_t end = std::min(vertices.size(), (chunk + 1) * vertices_per_chunk);
+        while (done < end) progress::advance(done++);
+      });
+  if (unlocated == nullptr) return true;
+  if (failure != nullptr)
+    *failure = "the vertex at " + point_text(unlocated->point) + " could not be located in the other operand";
+  return false;
 }
 
 }  // namespace

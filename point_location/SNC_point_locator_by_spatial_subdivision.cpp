@@ -1,5 +1,7 @@
 #include "point_location/SNC_point_locator_by_spatial_subdivision.h"
 
+#include <gmp.h>
+
 #include <algorithm>
 #include <atomic>
 
@@ -20,6 +22,18 @@ Segment_3 segment_of(SVertex_const_handle e) {
 Object_handle volume_answer(Volume_handle c) {
   return c != nullptr ? wrap_value(c) : Object_handle();
 }
+
+// Integers reused by every locate on a thread for the squared distances to the leaf's vertices.
+struct Distance_scratch {
+  mpz_t best, candidate, difference, left, right;
+  Distance_scratch() { mpz_inits(best, candidate, difference, left, right, nullptr); }
+  ~Distance_scratch() { mpz_clears(best, candidate, difference, left, right, nullptr); }
+  Distance_scratch(const Distance_scratch&) = delete;
+  Distance_scratch& operator=(const Distance_scratch&) = delete;
+};
+
+// The entries along a query edge, reused between the queries of a thread (taken while in use).
+thread_local std::vector<Tree_entry> along_scratch;
 
 }  // namespace
 
@@ -61,14 +75,6 @@ void SNC_point_locator_by_spatial_subdivision::transform(const Aff_transformatio
   if (tree_) tree_->transform(t);
 }
 
-SNC_point_locator_by_spatial_subdivision::Distance_scratch::Distance_scratch() {
-  mpz_inits(best, candidate, difference, left, right, nullptr);
-}
-
-SNC_point_locator_by_spatial_subdivision::Distance_scratch::~Distance_scratch() {
-  mpz_clears(best, candidate, difference, left, right, nullptr);
-}
-
 Object_handle SNC_point_locator_by_spatial_subdivision::locate(const Point_3& p) const {
   Subdivision_tree::Leaf leaf = tree_->leaf_of_point(p);
   const std::vector<Tree_entry>& entries = leaf->entries;
@@ -83,7 +89,7 @@ Object_handle SNC_point_locator_by_spatial_subdivision::locate(const Point_3& p)
   // The nearest vertex of the leaf (a vertex at p is the answer), then the first boundary met
   // on the way from p to it. |pq|² is kept as the numerator sum((q_i·p_w - p_i·q_w)²) over
   // (p_w·q_w)²; p_w is common to all candidates.
-  Distance_scratch& ds = distance_;
+  thread_local Distance_scratch ds;
   const bool p_unit = p.hw() == 1;
   auto squared_distance_numerator = [&](const Point_3& q, mpz_ptr out) {
     mpz_set_ui(out, 0);
@@ -222,7 +228,7 @@ Object_handle SNC_point_locator_by_spatial_subdivision::shoot(const Ray_3& r, in
 void SNC_point_locator_by_spatial_subdivision::crossings(SVertex_handle e, bool edges, bool facets,
                                                          Intersection_call_back& cb) const {
   std::vector<Tree_entry> along;
-  along.swap(along_);
+  along.swap(along_scratch);
   const Segment_3 s = segment_of(e);
   tree_->objects_along_segment(s, along);
   Point_3 q;
@@ -235,7 +241,7 @@ void SNC_point_locator_by_spatial_subdivision::crossings(SVertex_handle e, bool 
     }
   }
   along.clear();
-  along_.swap(along);
+  along_scratch.swap(along);
 }
 
 void SNC_point_locator_by_spatial_subdivision::crossings_with_edges(

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gmp.h>
-
 #include <memory>
 #include <vector>
 
@@ -15,7 +13,8 @@ namespace VORM {
 // The point locator of a complex: all its vertices, edges and facets in a Subdivision_tree, so
 // that a query examines only the leaves near the query point, segment or ray. Every answer is
 // exact. Queries never change the locator or the structure; they are valid after initialize and
-// until the structure changes.
+// until the structure changes. locate runs on several threads at once on one locator: its scratch
+// numbers are per thread.
 class SNC_point_locator_by_spatial_subdivision : public SNC_point_locator {
  public:
   using Live_set = Subdivision_tree::Live_set;
@@ -63,21 +62,9 @@ class SNC_point_locator_by_spatial_subdivision : public SNC_point_locator {
  private:
   void crossings(SVertex_handle e, bool edges, bool facets, Intersection_call_back& cb) const;
 
-  // Integers reused by every locate for the squared distances to the leaf's vertices.
-  struct Distance_scratch {
-    mpz_t best, candidate, difference, left, right;
-    Distance_scratch();
-    ~Distance_scratch();
-    Distance_scratch(const Distance_scratch&) = delete;
-    Distance_scratch& operator=(const Distance_scratch&) = delete;
-  };
-
   SNC_structure* snc_ = nullptr;
   bool initialized_ = false;
   std::unique_ptr<Subdivision_tree> tree_;
-  // The entries along a query edge, reused between queries (taken while in use).
-  mutable std::vector<Tree_entry> along_;
-  mutable Distance_scratch distance_;
 };
 
 }  // namespace VORM

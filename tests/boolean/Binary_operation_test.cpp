@@ -6,6 +6,7 @@
 
 #include "Binary_fixtures.h"
 #include "construction/Build_facets.h"
+#include "point_location/SNC_point_locator_by_spatial_subdivision.h"
 #include "snc/SNC_navigation.h"
 
 namespace VORM {
@@ -37,6 +38,27 @@ TEST(BinaryOperation, CubesInGeneralPosition) {
 }
 
 // The members take the receiver as the first operand: a bar through the top of a cube.
+// Bare vertices (no sphere maps) locate only points on them. The first operand's vertices lie on
+// the second's but for two, in different chunks of the located vertices: the one reported is the
+// first in list order, whatever the thread that locates it.
+TEST(BinaryOperation, TheFirstUnlocatedVertexInListOrderIsReported) {
+  SNC_structure first, second, result;
+  for (long i = 0; i < 1500; ++i) second.new_vertex(Point_3(Gmpz(i), Gmpz(0), Gmpz(0)), true);
+  for (long i = 0; i < 1500; ++i) {
+    if (i == 700) first.new_vertex(Point_3(Gmpz(1), Gmpz(2), Gmpz(3)), true);
+    if (i == 1200) first.new_vertex(Point_3(Gmpz(4), Gmpz(5), Gmpz(6)), true);
+    first.new_vertex(Point_3(Gmpz(i), Gmpz(0), Gmpz(0)), true);
+  }
+  SNC_point_locator_by_spatial_subdivision first_locator, second_locator, result_locator;
+  first_locator.initialize(&first);
+  second_locator.initialize(&second);
+  std::string failure;
+  Binary_operation_report report;
+  EXPECT_FALSE(overlay_complexes(SNC_decorator(result), &result_locator, first, first_locator,
+                                 second, second_locator, Mark_selection(OR()), &failure, &report));
+  EXPECT_EQ(failure, "the vertex at (1, 2, 3, 1) could not be located in the other operand");
+}
+
 TEST(BinaryOperation, MembersTakeTheReceiverFirst) {
   const Nef_polyhedron_3 A = box({0, 0, 0}, {4, 4, 4}), B = box({1, 1, 1}, {2, 2, 5});
   EXPECT_EQ(counts(A.intersection(B).snc()), (Counts{8, 12, 6, 2}));

@@ -7,6 +7,7 @@
 
 #include "Locator_fixtures.h"
 #include "construction/Synthesis.h"
+#include "kernel/Parallel.h"
 #include "kernel/Predicates.h"
 #include "point_location/Locator_predicates.h"
 #include "point_location/SNC_point_locator_by_spatial_subdivision.h"
@@ -221,6 +222,36 @@ TEST(PointLocator, LocateAgreesWithDirectClassificationOnACubeGrid) {
     }
   }
   for (int c : counts) EXPECT_GT(c, 20);  // every kind of answer was exercised
+}
+
+// Queries on one locator from several threads at once answer as one thread does: points with
+// several denominators, so that the nearest-vertex search computes with its scratch numbers.
+TEST(PointLocator, ConcurrentLocateAgreesWithSequentialLocate) {
+  Complex X;
+  add_cube_grid(X.S, 3);
+  X.synthesize();
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> num(-20, 160);
+  std::uniform_int_distribution<int> den(1, 5);
+  std::vector<Point_3> points;
+  for (int q = 0; q < 4000; ++q)
+    points.emplace_back(Gmpz(num(rng)), Gmpz(num(rng)), Gmpz(num(rng)), Gmpz(den(rng)));
+  std::vector<Object_handle> expected;
+  for (const Point_3& p : points) expected.push_back(X.L.locate(p));
+  constexpr std::size_t per_chunk = 16;
+  std::vector<Object_handle> got(points.size());
+  parallel::for_each_chunk(
+      parallel::chunk_count(points.size(), per_chunk),
+      [&](std::size_t chunk) {
+        const std::size_t end = std::min(points.size(), (chunk + 1) * per_chunk);
+        for (std::size_t i = chunk * per_chunk; i < end; ++i) got[i] = X.L.locate(points[i]);
+      },
+      4);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Answer a = read(got[i]), b = read(expected[i]);
+    ASSERT_EQ(a.kind, b.kind) << points[i];
+    EXPECT_TRUE(a.v == b.v && a.e == b.e && a.f == b.f && a.c == b.c) << points[i];
+  }
 }
 
 TEST(PointLocator, LocateOnNonSolidComplexes) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "kernel/Parallel.h"
 #include "kernel/Small_integer.h"
 #include "point_location/Facet_outer_cycle.h"
 #include "point_location/Objects_bbox.h"
@@ -59,11 +60,15 @@ int side_of_entry(const Subdivision_tree::Node& n, Tree_entry x) {
   }
 }
 
-Subdivision_tree::Subdivision_tree() { root_ = new_node(nullptr, 0); }
+Subdivision_tree::Subdivision_tree() {
+  root_ = new_node(stores_.emplace_back(), nullptr, 0);
+  order_.push_back(root_);
+}
 
-Subdivision_tree::Node* Subdivision_tree::new_node(Node* parent, int depth) {
-  nodes_.emplace_back();
-  Node* n = &nodes_.back();
+Subdivision_tree::Node* Subdivision_tree::new_node(std::deque<Node>& store, Node* parent,
+                                                   int depth) {
+  store.emplace_back();
+  Node* n = &store.back();
   n->parent = parent;
   n->depth = depth;
   return n;
@@ -126,8 +131,9 @@ template <class Fraction>
 class Subdivision_tree::Builder {
  public:
   Builder(Subdivision_tree& tree, const std::vector<Tree_entry>& entries,
-          std::size_t vertex_count)
-      : tree_(tree), entries_(entries), vertex_count_(vertex_count) {}
+          std::size_t vertex_count, std::size_t threads)
+      : tree_(tree), entries_(entries), vertex_count_(vertex_count),
+        threads_(threads != 0 ? threads : parallel::thread_count()) {}
 
   // Reads the coordinates of every entry; false (and nothing usable) when one does not fit in a
   // Fraction.
@@ -142,16 +148,55 @@ class Subdivision_tree::Builder {
       for (int k = 0; k < 3; ++k) coordinate_[k][i] = c[k];
       index_of_vertex_.set(entries[i].item(), static_cast<Item>(i));
     }
+    // The spans in chunks, on several threads when there are, reading the table only; a chunk
+    // that meets a vertex outside the entries is done again afterwards, in chunk order on the
+    // calling thread, which adds such vertices in the order a single pass would.
     const std::size_t others = entries.size() - vertex_count;
     for (int k = 0; k < 3; ++k) span_[k].resize(others);
-    for (std::size_t i = 0; i < others; ++i)
-      if (!collect_span(entries[vertex_count + i], i)) return false;
+    constexpr std::size_t spans_per_chunk = 4096;
+    const std::size_t chunks = parallel::chunk_count(others, spans_per_chunk);
+    auto chunk_end = [&](std::size_t c) { return std::min(others, (c + 1) * spans_per_chunk); };
+    std::vector<char> redo(chunks, 1);
+    if (threads_ >= 2 && chunks > 1) {
+      parallel::for_each_chunk(chunks, [&](std::size_t c) {
+        for (std::size_t i = c * spans_per_chunk; i < chunk_end(c); ++i)
+          if (!collect_span(entries[vertex_count + i], i, false)) return;
+        redo[c] = 0;
+      }, threads_);
+    }
+    for (std::size_t c = 0; c < chunks; ++c) {
+      if (redo[c] == 0) continue;
+      for (std::size_t i = c * spans_per_chunk; i < chunk_end(c); ++i)
+        if (!collect_span(entries[vertex_count + i], i, true)) return false;
+    }
     items_.resize(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) items_[i] = static_cast<Item>(i);
     return true;
   }
 
-  Node* build() { return build_node(0, items_.size(), vertex_count_, 0, nullptr, 0); }
+  // Builds every node. With several threads and enough items, the nodes down to split_depth are
+  // made on the calling thread and every subtree below is built as a chunk of its own, into a
+  // store of its own, from a copy of its items; the calling thread then links the subtrees in.
+  // A subtree's nodes depend on its items alone, so the tree is the one a single thread makes.
+  Node* build() {
+    Scratch top{items_, sides_, tree_.stores_.front(), nullptr};
+    if (threads_ < 2 || items_.size() < parallel_items)
+      return build_node(top, 0, items_.size(), vertex_count_, 0, nullptr, 0);
+    std::vector<Subtree> subtrees;
+    top.subtrees = &subtrees;
+    Node* root = build_node(top, 0, items_.size(), vertex_count_, 0, nullptr, 0);
+    std::vector<std::deque<Node>*> stores(subtrees.size());
+    for (std::deque<Node>*& store : stores) store = &tree_.stores_.emplace_back();
+    parallel::for_each_chunk(subtrees.size(), [&](std::size_t c) {
+      Subtree& t = subtrees[c];
+      std::vector<signed char> sides;
+      Scratch own{t.items, sides, *stores[c], nullptr};
+      t.root = build_node(own, 0, t.items.size(), t.vertices, t.depth, t.parent, t.ineffective);
+      t.items = std::vector<Item>();
+    }, threads_);
+    for (const Subtree& t : subtrees) *t.slot = t.root;
+    return root;
+  }
 
  private:
   // An entry by its position in entries_: a vertex below vertex_count_, whose coordinates have
@@ -165,13 +210,43 @@ class Subdivision_tree::Builder {
   };
   static constexpr Item none = std::numeric_limits<Item>::max();
 
-  bool collect_span(Tree_entry x, std::size_t index) {
+  // Below this many items a build stays on one thread; subtrees below split_depth are built in
+  // parallel (up to 2^split_depth of them, of similar size since every split takes a median).
+  static constexpr std::size_t parallel_items = 1 << 12;
+  static constexpr int split_depth = 5;
+
+  // What one thread's part of a build works in: its item ranges (children's ranges are pushed on
+  // top and popped when done), the sides of the node being split, where its nodes go, and, on the
+  // calling thread of a parallel build, the subtrees left to the chunks.
+  struct Subtree;
+  struct Scratch {
+    std::vector<Item>& items;
+    std::vector<signed char>& sides;
+    std::deque<Node>& store;
+    std::vector<Subtree>* subtrees;
+  };
+  // A subtree left to a chunk: its items, how many of them are vertices, and where it hangs.
+  struct Subtree {
+    std::vector<Item> items;
+    std::size_t vertices;
+    int depth;
+    Node* parent;
+    int ineffective;
+    Node** slot;  // the parent's child pointer
+    Node* root = nullptr;
+  };
+
+  // The span of entries_[vertex_count_ + index]; false when a vertex's coordinates do not fit,
+  // or, unless may_add, when a vertex is not in the table yet.
+  bool collect_span(Tree_entry x, std::size_t index, bool may_add) {
     bool first = true, fits = true;
     Span s[3];
     auto add = [&](Vertex_const_handle v) {
       Item i;
       if (const Item* known = index_of_vertex_.find(v)) {
         i = *known;
+      } else if (!may_add) {
+        return fits = false;
       } else {
         // A vertex outside the entries: its coordinates join the table after theirs.
         Fraction c[3];
@@ -213,22 +288,24 @@ class Subdivision_tree::Builder {
     return 0;
   }
 
-  // The node over items_[begin, end), whose first nv items are vertices. The children's items
-  // are appended to items_ and dropped again when their subtrees are done, so a build allocates
+  // The node over w.items[begin, end), whose first nv items are vertices. The children's items
+  // are appended to w.items and dropped again when their subtrees are done, so a build allocates
   // nothing per node beyond the node and a leaf's entries.
-  Node* build_node(std::size_t begin, std::size_t end, std::size_t nv, int depth, Node* parent,
-                   int ineffective) {
-    Node* node = tree_.new_node(parent, depth);
+  Node* build_node(Scratch& w, std::size_t begin, std::size_t end, std::size_t nv, int depth,
+                   Node* parent, int ineffective) {
+    std::vector<Item>& items = w.items;
+    std::vector<signed char>& sides = w.sides;
+    Node* node = new_node(w.store, parent, depth);
     auto make_leaf = [&]() {
       node->entries.reserve(end - begin);
-      for (std::size_t i = begin; i < end; ++i) node->entries.push_back(entries_[items_[i]]);
+      for (std::size_t i = begin; i < end; ++i) node->entries.push_back(entries_[items[i]]);
       return node;
     };
     if (depth >= tree_.max_depth_ || nv < 2) return make_leaf();
 
     const int k = depth % 3;
     const std::size_t rank = begin + nv / 2;
-    auto first = items_.begin();
+    auto first = items.begin();
     std::nth_element(first + static_cast<std::ptrdiff_t>(begin),
                      first + static_cast<std::ptrdiff_t>(rank),
                      first + static_cast<std::ptrdiff_t>(begin + nv),
@@ -236,18 +313,18 @@ class Subdivision_tree::Builder {
                        return compare(coordinate_[k][a], coordinate_[k][b]) < 0;
                      });
     node->axis = k;
-    node->split_point = entries_[items_[rank]].vertex()->point;
-    const Fraction split = coordinate_[k][items_[rank]];
+    node->split_point = entries_[items[rank]].vertex()->point;
+    const Fraction split = coordinate_[k][items[rank]];
 
     // Every item with side <= 0 goes left, every one with side >= 0 right, in order. For the
     // vertices that is: those before the median (and the equal ones after it) left, those after
     // it (and the equal ones before it) right, the median both ways.
     const std::size_t count = end - begin;
-    sides_.resize(count);
+    sides.resize(count);
     std::size_t n_left = 0, n_right = 0, left_vertices = 0, right_vertices = 0, on_both = 0;
     for (std::size_t i = 0; i < count; ++i) {
-      const int s = begin + i == rank ? 0 : side(items_[begin + i], k, split);
-      sides_[i] = static_cast<signed char>(s);
+      const int s = begin + i == rank ? 0 : side(items[begin + i], k, split);
+      sides[i] = static_cast<signed char>(s);
       if (s <= 0) ++n_left;
       if (s >= 0) ++n_right;
       if (i < nv) {
@@ -264,47 +341,76 @@ class Subdivision_tree::Builder {
     } else {
       ineffective = 0;
     }
-    const std::size_t top = items_.size();
+    const std::size_t top = items.size();
     const std::size_t left_begin = top, right_begin = top + n_left;
     const std::size_t right_end = right_begin + n_right;
-    items_.resize(right_end);
+    items.resize(right_end);
     for (std::size_t i = 0, l = left_begin, r = right_begin; i < count; ++i) {
-      if (sides_[i] <= 0) items_[l++] = items_[begin + i];
-      if (sides_[i] >= 0) items_[r++] = items_[begin + i];
+      if (sides[i] <= 0) items[l++] = items[begin + i];
+      if (sides[i] >= 0) items[r++] = items[begin + i];
     }
-    node->left = build_node(left_begin, right_begin, left_vertices, depth + 1, node, ineffective);
-    node->right = build_node(right_begin, right_end, right_vertices, depth + 1, node, ineffective);
-    items_.resize(top);
+    build_child(w, node->left, left_begin, right_begin, left_vertices, node, ineffective);
+    build_child(w, node->right, right_begin, right_end, right_vertices, node, ineffective);
+    items.resize(top);
     return node;
+  }
+
+  // slot = the child of parent over w.items[begin, end), or, at split_depth of a parallel build,
+  // a subtree left to a chunk that fills in slot later.
+  void build_child(Scratch& w, Node*& slot, std::size_t begin, std::size_t end, std::size_t nv,
+                   Node* parent, int ineffective) {
+    const int depth = parent->depth + 1;
+    if (w.subtrees != nullptr && depth == split_depth) {
+      const auto first = w.items.begin();
+      w.subtrees->push_back(Subtree{
+          std::vector<Item>(first + static_cast<std::ptrdiff_t>(begin),
+                            first + static_cast<std::ptrdiff_t>(end)),
+          nv, depth, parent, ineffective, &slot});
+      return;
+    }
+    slot = build_node(w, begin, end, nv, depth, parent, ineffective);
   }
 
   Subdivision_tree& tree_;
   const std::vector<Tree_entry>& entries_;  // vertices first
   const std::size_t vertex_count_;
+  const std::size_t threads_;
   std::vector<Fraction> coordinate_[3];  // per axis: the coordinate of each vertex entry
   Identity_map<Item> index_of_vertex_;   // where a vertex's coordinates are
   std::vector<Span> span_[3];        // per axis: the span of each edge or facet entry
-  std::vector<Item> items_;          // every node's items, as ranges
-  std::vector<signed char> sides_;   // the sides of the items of the node being split
+  std::vector<Item> items_;          // the calling thread's item ranges
+  std::vector<signed char> sides_;   // the calling thread's sides
 };
 
-void Subdivision_tree::build(std::vector<Tree_entry> entries, std::size_t vertex_count) {
+void Subdivision_tree::build(std::vector<Tree_entry> entries, std::size_t vertex_count,
+                             std::size_t threads) {
   // Items are numbered in 32 bits; a complex with that many items would not fit in memory.
   if (entries.size() > std::numeric_limits<std::uint32_t>::max())
     throw std::length_error("too many items for the point locator");
-  nodes_.clear();
+  stores_.clear();
+  stores_.emplace_back();
+  order_.clear();
   max_depth_ = static_cast<int>(std::bit_width(vertex_count));
   bounding_box_ = Objects_bbox()(entries);
+  root_ = nullptr;
   {
-    Builder<Small_fraction> small(*this, entries, vertex_count);
-    if (small.collect()) {
-      root_ = small.build();
-      return;
-    }
+    Builder<Small_fraction> small(*this, entries, vertex_count, threads);
+    if (small.collect()) root_ = small.build();
   }
-  Builder<Exact_fraction> exact(*this, entries, vertex_count);
-  exact.collect();
-  root_ = exact.build();
+  if (root_ == nullptr) {
+    Builder<Exact_fraction> exact(*this, entries, vertex_count, threads);
+    exact.collect();
+    root_ = exact.build();
+  }
+  std::vector<Node*> pending{root_};
+  while (!pending.empty()) {
+    Node* n = pending.back();
+    pending.pop_back();
+    order_.push_back(n);
+    if (n->is_leaf()) continue;
+    pending.push_back(n->right);
+    pending.push_back(n->left);
+  }
 }
 
 Subdivision_tree::Leaf Subdivision_tree::leaf_of_point(const Point_3& p) const {
@@ -421,14 +527,14 @@ void Subdivision_tree::insert(Tree_entry x) {
 void Subdivision_tree::transform(const Aff_transformation_3& t) {
   const bool reverses_axes = t.matrix_entry(0, 0).sign() * t.matrix_entry(3, 3).sign() < 0;
   Exact_bbox_3 box;
-  for (Node& n : nodes_) {
-    if (n.is_leaf()) {
-      for (Tree_entry x : n.entries)
+  for (Node* n : order_) {
+    if (n->is_leaf()) {
+      for (Tree_entry x : n->entries)
         if (x.is_vertex()) box.add(x.vertex()->point);
       continue;
     }
-    n.split_point = t.transform(n.split_point);
-    if (reverses_axes) std::swap(n.left, n.right);
+    n->split_point = t.transform(n->split_point);
+    if (reverses_axes) std::swap(n->left, n->right);
   }
   bounding_box_ = box;
 }
@@ -440,14 +546,14 @@ void Subdivision_tree::add_facet(Halffacet_handle f) { insert(Tree_entry(f)); }
 bool Subdivision_tree::remove_dead(const Live_set& live_vertices, const Live_set& live_edges,
                                    const Live_set& live_facets) {
   bool removed = false;
-  for (Node& n : nodes_) {
-    if (!n.is_leaf()) continue;
-    const std::size_t before = n.entries.size();
-    std::erase_if(n.entries, [&](Tree_entry x) {
+  for (Node* n : order_) {
+    if (!n->is_leaf()) continue;
+    const std::size_t before = n->entries.size();
+    std::erase_if(n->entries, [&](Tree_entry x) {
       const Live_set& live = x.is_vertex() ? live_vertices : x.is_edge() ? live_edges : live_facets;
       return live.count(x.item()) == 0;
     });
-    removed = removed || n.entries.size() != before;
+    removed = removed || n->entries.size() != before;
   }
   return removed;
 }

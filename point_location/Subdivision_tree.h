@@ -62,8 +62,10 @@ class Subdivision_tree {
   Subdivision_tree& operator=(const Subdivision_tree&) = delete;
 
   // Builds the tree over entries whose first vertex_count entries are the vertices and whose
-  // remaining entries are edges and facets. Replaces whatever the tree held.
-  void build(std::vector<Tree_entry> entries, std::size_t vertex_count);
+  // remaining entries are edges and facets. Replaces whatever the tree held. A large tree's
+  // subtrees are built on up to `threads` threads (0: the thread count of every parallel pass);
+  // the tree is the same for any number.
+  void build(std::vector<Tree_entry> entries, std::size_t vertex_count, std::size_t threads = 0);
 
   const Node* root() const { return root_; }
   int max_depth() const { return max_depth_; }
@@ -110,15 +112,16 @@ class Subdivision_tree {
   // does not change.
   void transform(const Aff_transformation_3& t);
 
-  // Calls visit(entries) with the entries of every leaf, in the order the nodes were made.
+  // Calls visit(entries) with the entries of every leaf, in the order of the build's depth-first
+  // walk (a node, then its left subtree, then its right one, as built before any transform).
   template <class Visit>
   void for_each_leaf(Visit&& visit) const {
-    for (const Node& n : nodes_)
-      if (n.is_leaf()) visit(n.entries);
+    for (const Node* n : order_)
+      if (n->is_leaf()) visit(n->entries);
   }
 
   // Number of nodes, for inspection.
-  std::size_t number_of_nodes() const { return nodes_.size(); }
+  std::size_t number_of_nodes() const { return order_.size(); }
 
  private:
   struct Stack_item {
@@ -131,7 +134,7 @@ class Subdivision_tree {
   template <class Fraction>
   class Builder;
 
-  Node* new_node(Node* parent, int depth);
+  static Node* new_node(std::deque<Node>& store, Node* parent, int depth);
   void insert(Tree_entry x);
   // The crossing of the line through s and t with n's splitting plane (s and t strictly on
   // opposite sides).
@@ -140,7 +143,11 @@ class Subdivision_tree {
   std::vector<Stack_item>& acquire_stack() const;
   void release_stack() const { --stacks_in_use_; }
 
-  std::deque<Node> nodes_;
+  // The nodes live in stores that never move them: the first holds what the calling thread made,
+  // each further one a subtree built by one chunk of a parallel build. order_ lists every node in
+  // depth-first order, left before right.
+  std::deque<std::deque<Node>> stores_;
+  std::vector<Node*> order_;
   Node* root_ = nullptr;
   int max_depth_ = 0;
   Exact_bbox_3 bounding_box_;

@@ -192,6 +192,77 @@ TEST(SubdivisionTree, CoordinatesOfEverySizeGiveTheSameTree) {
   }
 }
 
+// The tree built on several threads is the one built on one: node by node in depth-first order
+// the same depth, axis, split point and leaf entries, children linked to their parents, and the
+// leaves visited in that order. The complexes are large enough for the subtrees to be built in
+// parallel; a coarse grid repeats coordinates so that ineffective splits run across the depth
+// where the subtrees start, and a weight beyond 64 bits makes the build compare exactly.
+TEST(SubdivisionTree, BuildOnSeveralThreadsMakesTheSameTree) {
+  auto preorder = [](const Subdivision_tree& T) {
+    std::vector<const Node*> out, stack{T.root()};
+    while (!stack.empty()) {
+      const Node* n = stack.back();
+      stack.pop_back();
+      out.push_back(n);
+      if (n->is_leaf()) continue;
+      stack.push_back(n->right);
+      stack.push_back(n->left);
+    }
+    return out;
+  };
+  const struct {
+    int grid;
+    bool big_weight;
+  } cases[] = {{1000, false}, {12, false}, {1000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("grid " + std::to_string(c.grid) + (c.big_weight ? ", a big weight" : ""));
+    test::Random_complex R;
+    test::make_random_complex(R, 7, 6000, 60, 30, c.grid);
+    if (c.big_weight) {
+      const Gmpz w = Gmpz(1L << 62) * 4 + Gmpz(1);
+      const Point_3& p = R.vertices[17]->point;
+      R.vertices[17]->point = Point_3(p.hx() * w, p.hy() * w, p.hz() * w, w);
+    }
+    std::vector<Tree_entry> entries;
+    for (Vertex_handle v : R.vertices) entries.push_back(Tree_entry(v));
+    for (SVertex_handle e : R.edges) entries.push_back(Tree_entry(e));
+    for (Halffacet_handle f : R.facets) entries.push_back(Tree_entry(f));
+    Subdivision_tree one;
+    one.build(entries, R.vertices.size(), 1);
+    const std::vector<const Node*> expected = preorder(one);
+    ASSERT_GT(expected.size(), 200u);
+    for (std::size_t threads : {2, 3, 8}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads");
+      Subdivision_tree many;
+      many.build(entries, R.vertices.size(), threads);
+      const std::vector<const Node*> got = preorder(many);
+      ASSERT_EQ(got.size(), expected.size());
+      ASSERT_EQ(many.number_of_nodes(), got.size());
+      std::vector<const std::vector<Tree_entry>*> leaves;
+      many.for_each_leaf([&](const std::vector<Tree_entry>& e) { leaves.push_back(&e); });
+      std::size_t leaf = 0;
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        const Node& a = *expected[i];
+        const Node& b = *got[i];
+        ASSERT_EQ(a.is_leaf(), b.is_leaf()) << "node " << i;
+        EXPECT_EQ(a.depth, b.depth);
+        if (b.is_leaf()) {
+          EXPECT_TRUE(a.entries == b.entries) << "leaf " << i;
+          ASSERT_LT(leaf, leaves.size());
+          EXPECT_EQ(leaves[leaf++], &b.entries);
+          continue;
+        }
+        EXPECT_EQ(a.axis, b.axis);
+        for (int k = 0; k < 4; ++k)
+          EXPECT_EQ(a.split_point.homogeneous(k), b.split_point.homogeneous(k)) << "node " << i;
+        EXPECT_EQ(b.left->parent, &b);
+        EXPECT_EQ(b.right->parent, &b);
+      }
+      EXPECT_EQ(leaf, leaves.size());
+    }
+  }
+}
+
 // Shapes for which the root stays a leaf holding every entry.
 TEST(SubdivisionTree, RootStaysALeafWhenNoSplitSeparatesAnything) {
   struct Case {

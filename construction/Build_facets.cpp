@@ -14,6 +14,7 @@
 #include "construction/Synthesis.h"
 #include "kernel/Direction_3.h"
 #include "kernel/Exact_sign.h"
+#include "kernel/Parallel.h"
 #include "kernel/Point_3.h"
 #include "kernel/Small_integer.h"
 #include "kernel/Vector_3.h"
@@ -35,6 +36,28 @@ int plane_sign(const Gmpz& a, const Gmpz& b, const Gmpz& c) {
   if (!c.is_zero()) return c.sign();
   if (!b.is_zero()) return -b.sign();
   return a.sign();
+}
+
+// When the shalfedges `edges` form one facet cycle: its member that is first among those whose
+// corner is the cycle's smallest vertex. Null otherwise (several cycles, or none).
+SHalfedge_handle single_cycle_minimum(const std::vector<SHalfedge_handle>& edges) {
+  if (edges.empty()) return nullptr;
+  SHalfedge_handle m = edges.front();
+  std::size_t members = 0;
+  for (SHalfedge_handle x : N::facet_cycle(m)) {
+    ++members;
+    if (compare_lexicographically(corner_of(x)->point, corner_of(m)->point) < 0) m = x;
+  }
+  return members == edges.size() ? m : nullptr;
+}
+
+// x's cycle becomes a boundary cycle of f, x's twin's cycle one of f's twin.
+void attach_facet_cycle(SNC_structure& snc, SHalfedge_handle x, Halffacet_handle f) {
+  for (SHalfedge_handle y : N::facet_cycle(x)) y->facet = f;
+  snc.store_boundary_entry(x, f);
+  Halffacet_handle g = f->twin;
+  for (SHalfedge_handle y : N::facet_cycle(x->twin)) y->facet = g;
+  snc.store_boundary_entry(x->twin, g);
 }
 
 class Plane_builder {
@@ -60,17 +83,9 @@ class Plane_builder {
   // is the first member whose corner is the smallest vertex of the cycle.
   void number_cycles() {
     // The common case, all items on one cycle, needs no table; place_holes fills it if needed.
-    if (!entries_.edges.empty()) {
-      SHalfedge_handle m = entries_.edges.front();
-      std::size_t members = 0;
-      for (SHalfedge_handle x : N::facet_cycle(m)) {
-        ++members;
-        if (compare_lexicographically(corner_of(x)->point, corner_of(m)->point) < 0) m = x;
-      }
-      if (members == entries_.edges.size()) {
-        minimal_.push_back(m);
-        return;
-      }
+    if (SHalfedge_handle m = single_cycle_minimum(entries_.edges)) {
+      minimal_.push_back(m);
+      return;
     }
     fill_cycle_numbers();
   }
@@ -98,14 +113,7 @@ class Plane_builder {
     }
   }
 
-  // x's cycle becomes a boundary cycle of f, x's twin's cycle one of f's twin.
-  void attach_cycle(SHalfedge_handle x, Halffacet_handle f) {
-    for (SHalfedge_handle y : N::facet_cycle(x)) y->facet = f;
-    snc_.store_boundary_entry(x, f);
-    Halffacet_handle g = f->twin;
-    for (SHalfedge_handle y : N::facet_cycle(x->twin)) y->facet = g;
-    snc_.store_boundary_entry(x->twin, g);
-  }
+  void attach_cycle(SHalfedge_handle x, Halffacet_handle f) { attach_facet_cycle(snc_, x, f); }
 
   struct Sorted_edge {
     SHalfedge_handle x;
@@ -257,6 +265,10 @@ struct Plane_entry {
 };
 constexpr std::uint32_t no_big = ~std::uint32_t(0);
 
+// Plane groups per chunk of the parallel pass: fixed, so the chunks never depend on the thread
+// count; large enough that a chunk's work outweighs handing it out.
+constexpr std::size_t groups_per_chunk = 128;
+
 // reduce_by_gcd(Plane_3(p, (a, b, c))) in machine integers, when every value is below 2^62.
 bool small_plane(const Point_3& p, const Great_circle& c, std::array<std::int64_t, 4>& out) {
   std::int64_t v[7];
@@ -343,25 +355,86 @@ void build_facets(SNC_structure& snc) {
       bounds.push_back(static_cast<std::uint32_t>(i));
   bounds.push_back(static_cast<std::uint32_t>(entries.size()));
   snc.facet_entry_map().reserve(snc.facet_entry_map().size() + 2 * (bounds.size() - 1));
-  Plane_entries group;
-  std::vector<SHalfedge_handle> minimal;
-  for (std::size_t b = 0; b + 1 < bounds.size(); ++b) {
-    const std::size_t i = bounds[b], j = bounds[b + 1];
+
+  // The groups in chunks. A worker reads the group's cycles and points only: for a group that is
+  // one outer cycle and nothing else (the common case) it finds the cycle's minimal shalfedge, the
+  // plane, and the members of the cycle and of its twin cycle. The calling thread then creates and
+  // links the halffacets group by group, in group order, exactly as the plane-by-plane
+  // construction would: one pair for such a group (its members written from the list, not walked
+  // again), the full construction of build_facets_in_plane for any other.
+  struct Group_plan {
+    Plane_3 plane;
+    SHalfedge_handle outer;  // the one outer cycle's minimal shalfedge, or null
+    std::uint32_t members_end;  // the end of the cycle's members, then of its twin's, in `members`
+    std::uint32_t twin_members_end;
+  };
+  struct Chunk_plan {
+    std::vector<Group_plan> groups;
+    std::vector<SHalfedge_handle> members;
+  };
+  const std::size_t groups = bounds.size() - 1;
+  const std::size_t chunks = parallel::chunk_count(groups, groups_per_chunk);
+  std::vector<Chunk_plan> plans(chunks);
+  auto plane_of = [&](const Plane_entry& first) {
+    return first.big != no_big ? big_planes[first.big]
+                               : Plane_3(Gmpz(long(first.small[0])), Gmpz(long(first.small[1])),
+                                         Gmpz(long(first.small[2])), Gmpz(long(first.small[3])));
+  };
+  auto fill_group = [&](std::size_t b, Plane_entries& group) {
     group.edges.clear();
     group.loops.clear();
-    for (std::size_t k = i; k < j; ++k) {
+    for (std::size_t k = bounds[b]; k < bounds[b + 1]; ++k) {
       if (entries[k].is_loop)
         group.loops.push_back(static_cast<SHalfloop_handle>(entries[k].item));
       else
         group.edges.push_back(static_cast<SHalfedge_handle>(entries[k].item));
     }
-    const Plane_entry& first = entries[i];
-    const Plane_3 plane = first.big != no_big
-                              ? big_planes[first.big]
-                              : Plane_3(Gmpz(long(first.small[0])), Gmpz(long(first.small[1])),
-                                        Gmpz(long(first.small[2])), Gmpz(long(first.small[3])));
-    Plane_builder(snc, plane, group, minimal).run();
-  }
+  };
+  Plane_entries group;
+  std::vector<SHalfedge_handle> minimal;
+  parallel::for_each_chunk_merged(
+      chunks,
+      [&](std::size_t c) {
+        const std::size_t first = c * groups_per_chunk, last = std::min(groups, first + groups_per_chunk);
+        Chunk_plan& plan = plans[c];
+        plan.groups.reserve(last - first);
+        plan.members.reserve(6 * (last - first));
+        Plane_entries scratch;
+        for (std::size_t b = first; b < last; ++b) {
+          Group_plan g{plane_of(entries[bounds[b]]), nullptr, 0, 0};
+          fill_group(b, scratch);
+          const SHalfedge_handle m = scratch.loops.empty() ? single_cycle_minimum(scratch.edges) : nullptr;
+          if (m != nullptr && is_outer_at_smallest_vertex(m, g.plane)) {
+            g.outer = m;
+            for (SHalfedge_handle y : N::facet_cycle(m)) plan.members.push_back(y);
+          }
+          g.members_end = static_cast<std::uint32_t>(plan.members.size());
+          if (g.outer != nullptr)
+            for (SHalfedge_handle y : N::facet_cycle(m->twin)) plan.members.push_back(y);
+          g.twin_members_end = static_cast<std::uint32_t>(plan.members.size());
+          plan.groups.push_back(std::move(g));
+        }
+      },
+      [&](std::size_t c) {
+        Chunk_plan& plan = plans[c];
+        std::uint32_t begin = 0;
+        for (std::size_t k = 0; k < plan.groups.size(); ++k) {
+          const Group_plan& g = plan.groups[k];
+          if (g.outer != nullptr) {
+            // What attach_facet_cycle(snc, g.outer, f) does, from the recorded members.
+            Halffacet_handle f = snc.new_halffacet_pair(g.plane, g.outer->mark);
+            for (std::uint32_t i = begin; i < g.members_end; ++i) plan.members[i]->facet = f;
+            snc.store_boundary_entry(g.outer, f);
+            for (std::uint32_t i = g.members_end; i < g.twin_members_end; ++i) plan.members[i]->facet = f->twin;
+            snc.store_boundary_entry(g.outer->twin, f->twin);
+          } else {
+            fill_group(c * groups_per_chunk + k, group);
+            Plane_builder(snc, g.plane, group, minimal).run();
+          }
+          begin = g.twin_members_end;
+        }
+        plan = Chunk_plan();
+      });
 }
 
 }  // namespace VORM

@@ -392,6 +392,14 @@ void build_facets(SNC_structure& snc) {
   };
   Plane_entries group;
   std::vector<SHalfedge_handle> minimal;
+  if (parallel::thread_count() < 2 || chunks < 2) {
+    // One thread: plane by plane, without the buffers.
+    for (std::size_t b = 0; b < groups; ++b) {
+      fill_group(b, group);
+      Plane_builder(snc, plane_of(entries[bounds[b]]), group, minimal).run();
+    }
+    return;
+  }
   parallel::for_each_chunk_merged(
       chunks,
       [&](std::size_t c) {

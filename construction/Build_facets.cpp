@@ -51,12 +51,27 @@ SHalfedge_handle single_cycle_minimum(const std::vector<SHalfedge_handle>& edges
   return members == edges.size() ? m : nullptr;
 }
 
-// x's cycle becomes a boundary cycle of f, x's twin's cycle one of f's twin.
-void attach_facet_cycle(SNC_structure& snc, SHalfedge_handle x, Halffacet_handle f) {
-  for (SHalfedge_handle y : N::facet_cycle(x)) y->facet = f;
-  snc.store_boundary_entry(x, f);
+// The members of x's cycle and of its twin's cycle, listed beforehand: [begin, twin_begin) and
+// [twin_begin, end).
+struct Cycle_members {
+  const SHalfedge_handle* begin;
+  const SHalfedge_handle* twin_begin;
+  const SHalfedge_handle* end;
+};
+
+// x's cycle becomes a boundary cycle of f, x's twin's cycle one of f's twin; the cycles are
+// walked unless their members are given.
+void attach_facet_cycle(SNC_structure& snc, SHalfedge_handle x, Halffacet_handle f,
+                        const Cycle_members* members = nullptr) {
   Halffacet_handle g = f->twin;
-  for (SHalfedge_handle y : N::facet_cycle(x->twin)) y->facet = g;
+  if (members != nullptr) {
+    for (const SHalfedge_handle* y = members->begin; y != members->twin_begin; ++y) (*y)->facet = f;
+    for (const SHalfedge_handle* y = members->twin_begin; y != members->end; ++y) (*y)->facet = g;
+  } else {
+    for (SHalfedge_handle y : N::facet_cycle(x)) y->facet = f;
+    for (SHalfedge_handle y : N::facet_cycle(x->twin)) y->facet = g;
+  }
+  snc.store_boundary_entry(x, f);
   snc.store_boundary_entry(x->twin, g);
 }
 
@@ -323,8 +338,8 @@ void build_facets(SNC_structure& snc) {
     const Great_circle& c = e->circle;
     if (plane_sign(c.a(), c.b(), c.c()) >= 0) to.push_back(entry_of(vertex_of(e)->point, c, false, e->twin, big));
   };
-  const bool threads = parallel::thread_count() >= 2;
-  if (!threads || snc.number_of_shalfedges() <= items_per_chunk) {
+  const bool several_threads = parallel::thread_count() >= 2;
+  if (!several_threads || snc.number_of_shalfedges() <= items_per_chunk) {
     for (SHalfedge_handle e : snc.shalfedges()) add_edge(e, entries, big_planes);
     for (std::uint32_t k = 0; k < entries.size(); ++k) entries[k].position = k;
   } else {
@@ -337,7 +352,10 @@ void build_facets(SNC_structure& snc) {
       std::vector<Plane_entry> entries;
       std::vector<Plane_3> big;
     };
+    // The buffers are made here, not on the workers: memory freed on the calling thread goes
+    // back where the later stages allocate.
     std::vector<Entry_chunk> parts(parallel::chunk_count(items.size(), items_per_chunk));
+    for (Entry_chunk& part : parts) part.entries.reserve(items_per_chunk / 2 + 1);  // one of each pair
     parallel::for_each_chunk_merged(
         parts.size(),
         [&](std::size_t c) {
@@ -384,7 +402,7 @@ void build_facets(SNC_structure& snc) {
     return x.position < y.position;
   };
   const std::size_t n = entries.size();
-  if (!threads || n <= entries_per_sort_chunk) {
+  if (!several_threads || n <= entries_per_sort_chunk) {
     std::sort(entries.begin(), entries.end(), before);
   } else {
     // The order is total (positions differ), so sorting chunks side by side and merging them in
@@ -429,7 +447,6 @@ void build_facets(SNC_structure& snc) {
   };
   const std::size_t groups = bounds.size() - 1;
   const std::size_t chunks = parallel::chunk_count(groups, groups_per_chunk);
-  std::vector<Chunk_plan> plans(chunks);
   auto plane_of = [&](const Plane_entry& first) {
     return first.big != no_big ? big_planes[first.big]
                                : Plane_3(Gmpz(long(first.small[0])), Gmpz(long(first.small[1])),
@@ -447,7 +464,7 @@ void build_facets(SNC_structure& snc) {
   };
   Plane_entries group;
   std::vector<SHalfedge_handle> minimal;
-  if (parallel::thread_count() < 2 || chunks < 2) {
+  if (!several_threads || chunks < 2) {
     // One thread: plane by plane, without the buffers.
     for (std::size_t b = 0; b < groups; ++b) {
       fill_group(b, group);
@@ -455,13 +472,17 @@ void build_facets(SNC_structure& snc) {
     }
     return;
   }
+  std::vector<Chunk_plan> plans(chunks);
+  for (Chunk_plan& plan : plans) {
+    // Made here, as the plane entries' buffers; a triangle's two cycles have six members.
+    plan.groups.reserve(groups_per_chunk);
+    plan.members.reserve(6 * groups_per_chunk);
+  }
   parallel::for_each_chunk_merged(
       chunks,
       [&](std::size_t c) {
         const std::size_t first = c * groups_per_chunk, last = std::min(groups, first + groups_per_chunk);
         Chunk_plan& plan = plans[c];
-        plan.groups.reserve(last - first);
-        plan.members.reserve(6 * (last - first));
         Plane_entries scratch;
         for (std::size_t b = first; b < last; ++b) {
           Group_plan g{nullptr, 0, 0};
@@ -485,12 +506,10 @@ void build_facets(SNC_structure& snc) {
           const Group_plan& g = plan.groups[k];
           const std::size_t b = c * groups_per_chunk + k;
           if (g.outer != nullptr) {
-            // What attach_facet_cycle(snc, g.outer, f) does, from the recorded members.
-            Halffacet_handle f = snc.new_halffacet_pair(plane_of(entries[bounds[b]]), g.outer->mark);
-            for (std::uint32_t i = begin; i < g.members_end; ++i) plan.members[i]->facet = f;
-            snc.store_boundary_entry(g.outer, f);
-            for (std::uint32_t i = g.members_end; i < g.twin_members_end; ++i) plan.members[i]->facet = f->twin;
-            snc.store_boundary_entry(g.outer->twin, f->twin);
+            const SHalfedge_handle* listed = plan.members.data();
+            const Cycle_members members{listed + begin, listed + g.members_end, listed + g.twin_members_end};
+            attach_facet_cycle(snc, g.outer, snc.new_halffacet_pair(plane_of(entries[bounds[b]]), g.outer->mark),
+                               &members);
           } else {
             fill_group(b, group);
             Plane_builder(snc, plane_of(entries[bounds[b]]), group, minimal).run();

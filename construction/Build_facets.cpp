@@ -14,6 +14,7 @@
 #include "construction/Synthesis.h"
 #include "kernel/Direction_3.h"
 #include "kernel/Exact_sign.h"
+#include "kernel/Parallel.h"
 #include "kernel/Point_3.h"
 #include "kernel/Small_integer.h"
 #include "kernel/Vector_3.h"
@@ -35,6 +36,43 @@ int plane_sign(const Gmpz& a, const Gmpz& b, const Gmpz& c) {
   if (!c.is_zero()) return c.sign();
   if (!b.is_zero()) return -b.sign();
   return a.sign();
+}
+
+// When the shalfedges `edges` form one facet cycle: its member that is first among those whose
+// corner is the cycle's smallest vertex. Null otherwise (several cycles, or none).
+SHalfedge_handle single_cycle_minimum(const std::vector<SHalfedge_handle>& edges) {
+  if (edges.empty()) return nullptr;
+  SHalfedge_handle m = edges.front();
+  std::size_t members = 0;
+  for (SHalfedge_handle x : N::facet_cycle(m)) {
+    ++members;
+    if (compare_lexicographically(corner_of(x)->point, corner_of(m)->point) < 0) m = x;
+  }
+  return members == edges.size() ? m : nullptr;
+}
+
+// The members of x's cycle and of its twin's cycle, listed beforehand: [begin, twin_begin) and
+// [twin_begin, end).
+struct Cycle_members {
+  const SHalfedge_handle* begin;
+  const SHalfedge_handle* twin_begin;
+  const SHalfedge_handle* end;
+};
+
+// x's cycle becomes a boundary cycle of f, x's twin's cycle one of f's twin; the cycles are
+// walked unless their members are given.
+void attach_facet_cycle(SNC_structure& snc, SHalfedge_handle x, Halffacet_handle f,
+                        const Cycle_members* members = nullptr) {
+  Halffacet_handle g = f->twin;
+  if (members != nullptr) {
+    for (const SHalfedge_handle* y = members->begin; y != members->twin_begin; ++y) (*y)->facet = f;
+    for (const SHalfedge_handle* y = members->twin_begin; y != members->end; ++y) (*y)->facet = g;
+  } else {
+    for (SHalfedge_handle y : N::facet_cycle(x)) y->facet = f;
+    for (SHalfedge_handle y : N::facet_cycle(x->twin)) y->facet = g;
+  }
+  snc.store_boundary_entry(x, f);
+  snc.store_boundary_entry(x->twin, g);
 }
 
 class Plane_builder {
@@ -60,17 +98,9 @@ class Plane_builder {
   // is the first member whose corner is the smallest vertex of the cycle.
   void number_cycles() {
     // The common case, all items on one cycle, needs no table; place_holes fills it if needed.
-    if (!entries_.edges.empty()) {
-      SHalfedge_handle m = entries_.edges.front();
-      std::size_t members = 0;
-      for (SHalfedge_handle x : N::facet_cycle(m)) {
-        ++members;
-        if (compare_lexicographically(corner_of(x)->point, corner_of(m)->point) < 0) m = x;
-      }
-      if (members == entries_.edges.size()) {
-        minimal_.push_back(m);
-        return;
-      }
+    if (SHalfedge_handle m = single_cycle_minimum(entries_.edges)) {
+      minimal_.push_back(m);
+      return;
     }
     fill_cycle_numbers();
   }
@@ -98,14 +128,7 @@ class Plane_builder {
     }
   }
 
-  // x's cycle becomes a boundary cycle of f, x's twin's cycle one of f's twin.
-  void attach_cycle(SHalfedge_handle x, Halffacet_handle f) {
-    for (SHalfedge_handle y : N::facet_cycle(x)) y->facet = f;
-    snc_.store_boundary_entry(x, f);
-    Halffacet_handle g = f->twin;
-    for (SHalfedge_handle y : N::facet_cycle(x->twin)) y->facet = g;
-    snc_.store_boundary_entry(x->twin, g);
-  }
+  void attach_cycle(SHalfedge_handle x, Halffacet_handle f) { attach_facet_cycle(snc_, x, f); }
 
   struct Sorted_edge {
     SHalfedge_handle x;
@@ -257,6 +280,13 @@ struct Plane_entry {
 };
 constexpr std::uint32_t no_big = ~std::uint32_t(0);
 
+// Plane groups per chunk of the parallel pass: fixed, so the chunks never depend on the thread
+// count; large enough that a chunk's work outweighs handing it out.
+constexpr std::size_t groups_per_chunk = 128;
+// Shalfedges per chunk of the plane computation, entries per chunk of the sort.
+constexpr std::size_t items_per_chunk = 1024;
+constexpr std::size_t entries_per_sort_chunk = 4096;
+
 // reduce_by_gcd(Plane_3(p, (a, b, c))) in machine integers, when every value is below 2^62.
 bool small_plane(const Point_3& p, const Great_circle& c, std::array<std::int64_t, 4>& out) {
   std::int64_t v[7];
@@ -291,27 +321,63 @@ void build_facets(SNC_structure& snc) {
   std::vector<Plane_entry> entries;
   std::vector<Plane_3> big_planes;
   entries.reserve(snc.number_of_shalfedges() / 2 + snc.number_of_shalfloops() / 2);
-  auto add = [&](const Point_3& p, const Great_circle& c, bool is_loop, void* item) {
-    Plane_entry entry{{}, no_big, is_loop, static_cast<std::uint32_t>(entries.size()), item};
+  // The entry of one item at position 0; its exact plane, when it does not fit, goes to `big`.
+  auto entry_of = [](const Point_3& p, const Great_circle& c, bool is_loop, void* item, std::vector<Plane_3>& big) {
+    Plane_entry entry{{}, no_big, is_loop, 0, item};
     if (!small_plane(p, c, entry.small)) {
       Plane_3 h = reduce_by_gcd(Plane_3(p, c.orthogonal_direction()));
       if (!small_plane_of(h, entry.small)) {
         entry.small = {};
-        entry.big = static_cast<std::uint32_t>(big_planes.size());
-        big_planes.push_back(std::move(h));
+        entry.big = static_cast<std::uint32_t>(big.size());
+        big.push_back(std::move(h));
       }
     }
-    entries.push_back(entry);
+    return entry;
   };
-  for (SHalfedge_handle e : snc.shalfedges()) {
+  auto add_edge = [&](SHalfedge_handle e, std::vector<Plane_entry>& to, std::vector<Plane_3>& big) {
     const Great_circle& c = e->circle;
-    if (plane_sign(c.a(), c.b(), c.c()) < 0) continue;
-    add(vertex_of(e)->point, c, false, e->twin);
+    if (plane_sign(c.a(), c.b(), c.c()) >= 0) to.push_back(entry_of(vertex_of(e)->point, c, false, e->twin, big));
+  };
+  const bool several_threads = parallel::thread_count() >= 2;
+  if (!several_threads || snc.number_of_shalfedges() <= items_per_chunk) {
+    for (SHalfedge_handle e : snc.shalfedges()) add_edge(e, entries, big_planes);
+    for (std::uint32_t k = 0; k < entries.size(); ++k) entries[k].position = k;
+  } else {
+    // The shalfedges' planes in chunks, each into entries of its own, appended in chunk order
+    // (positions and exact-plane indices renumbered as if made in one pass).
+    std::vector<SHalfedge_handle> items;
+    items.reserve(snc.number_of_shalfedges());
+    for (SHalfedge_handle e : snc.shalfedges()) items.push_back(e);
+    struct Entry_chunk {
+      std::vector<Plane_entry> entries;
+      std::vector<Plane_3> big;
+    };
+    // The buffers are made here, not on the workers: memory freed on the calling thread goes
+    // back where the later stages allocate.
+    std::vector<Entry_chunk> parts(parallel::chunk_count(items.size(), items_per_chunk));
+    for (Entry_chunk& part : parts) part.entries.reserve(items_per_chunk / 2 + 1);  // one of each pair
+    parallel::for_each_chunk_merged(
+        parts.size(),
+        [&](std::size_t c) {
+          const std::size_t last = std::min(items.size(), (c + 1) * items_per_chunk);
+          for (std::size_t i = c * items_per_chunk; i < last; ++i) add_edge(items[i], parts[c].entries, parts[c].big);
+        },
+        [&](std::size_t c) {
+          const auto offset = static_cast<std::uint32_t>(big_planes.size());
+          for (Plane_entry& entry : parts[c].entries) {
+            entry.position = static_cast<std::uint32_t>(entries.size());
+            if (entry.big != no_big) entry.big += offset;
+            entries.push_back(entry);
+          }
+          for (Plane_3& h : parts[c].big) big_planes.push_back(std::move(h));
+          parts[c] = Entry_chunk();
+        });
   }
   for (SHalfloop_handle l : snc.shalfloops()) {
     const Great_circle& c = l->circle;
     if (plane_sign(c.a(), c.b(), c.c()) < 0) continue;
-    add(N::vertex(l)->point, c, true, l->twin);
+    entries.push_back(entry_of(N::vertex(l)->point, c, true, l->twin, big_planes));
+    entries.back().position = static_cast<std::uint32_t>(entries.size() - 1);
   }
   auto coefficient_compare = [&](const Plane_entry& x, const Plane_entry& y, int i) {
     if (x.big == no_big && y.big == no_big)
@@ -331,10 +397,30 @@ void build_facets(SNC_structure& snc) {
     return 0;
   };
   // Planes tie only within a group; the position keeps a group's items in the order met.
-  std::sort(entries.begin(), entries.end(), [&](const Plane_entry& x, const Plane_entry& y) {
+  auto before = [&](const Plane_entry& x, const Plane_entry& y) {
     if (const int c = plane_compare(x, y); c != 0) return c < 0;
     return x.position < y.position;
-  });
+  };
+  const std::size_t n = entries.size();
+  if (!several_threads || n <= entries_per_sort_chunk) {
+    std::sort(entries.begin(), entries.end(), before);
+  } else {
+    // The order is total (positions differ), so sorting chunks side by side and merging them in
+    // pairs, round by round, gives the same vector as one sort.
+    parallel::for_each_chunk(parallel::chunk_count(n, entries_per_sort_chunk), [&](std::size_t c) {
+      std::sort(entries.begin() + c * entries_per_sort_chunk,
+                entries.begin() + std::min(n, (c + 1) * entries_per_sort_chunk), before);
+    });
+    std::vector<Plane_entry> merged(n);
+    for (std::size_t width = entries_per_sort_chunk; width < n; width *= 2) {
+      parallel::for_each_chunk(parallel::chunk_count(n, 2 * width), [&](std::size_t c) {
+        const std::size_t lo = c * 2 * width, mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
+        std::merge(entries.begin() + lo, entries.begin() + mid, entries.begin() + mid, entries.begin() + hi,
+                   merged.begin() + lo, before);
+      });
+      entries.swap(merged);
+    }
+  }
   // The groups' bounds first: a group gives one halffacet pair in the common case, each side with
   // one cycle entry, so the facet entry map is sized once instead of growing step by step.
   std::vector<std::uint32_t> bounds;
@@ -343,25 +429,95 @@ void build_facets(SNC_structure& snc) {
       bounds.push_back(static_cast<std::uint32_t>(i));
   bounds.push_back(static_cast<std::uint32_t>(entries.size()));
   snc.facet_entry_map().reserve(snc.facet_entry_map().size() + 2 * (bounds.size() - 1));
-  Plane_entries group;
-  std::vector<SHalfedge_handle> minimal;
-  for (std::size_t b = 0; b + 1 < bounds.size(); ++b) {
-    const std::size_t i = bounds[b], j = bounds[b + 1];
+
+  // The groups in chunks. A worker reads the group's cycles and points only: for a group that is
+  // one outer cycle and nothing else (the common case) it finds the cycle's minimal shalfedge and
+  // the members of the cycle and of its twin cycle. The calling thread then creates and
+  // links the halffacets group by group, in group order, exactly as the plane-by-plane
+  // construction would: one pair for such a group (its members written from the list, not walked
+  // again), the full construction of build_facets_in_plane for any other.
+  struct Group_plan {
+    SHalfedge_handle outer;  // the one outer cycle's minimal shalfedge, or null
+    std::uint32_t members_end;  // the end of the cycle's members, then of its twin's, in `members`
+    std::uint32_t twin_members_end;
+  };
+  struct Chunk_plan {
+    std::vector<Group_plan> groups;
+    std::vector<SHalfedge_handle> members;
+  };
+  const std::size_t groups = bounds.size() - 1;
+  const std::size_t chunks = parallel::chunk_count(groups, groups_per_chunk);
+  auto plane_of = [&](const Plane_entry& first) {
+    return first.big != no_big ? big_planes[first.big]
+                               : Plane_3(Gmpz(long(first.small[0])), Gmpz(long(first.small[1])),
+                                         Gmpz(long(first.small[2])), Gmpz(long(first.small[3])));
+  };
+  auto fill_group = [&](std::size_t b, Plane_entries& group) {
     group.edges.clear();
     group.loops.clear();
-    for (std::size_t k = i; k < j; ++k) {
+    for (std::size_t k = bounds[b]; k < bounds[b + 1]; ++k) {
       if (entries[k].is_loop)
         group.loops.push_back(static_cast<SHalfloop_handle>(entries[k].item));
       else
         group.edges.push_back(static_cast<SHalfedge_handle>(entries[k].item));
     }
-    const Plane_entry& first = entries[i];
-    const Plane_3 plane = first.big != no_big
-                              ? big_planes[first.big]
-                              : Plane_3(Gmpz(long(first.small[0])), Gmpz(long(first.small[1])),
-                                        Gmpz(long(first.small[2])), Gmpz(long(first.small[3])));
-    Plane_builder(snc, plane, group, minimal).run();
+  };
+  Plane_entries group;
+  std::vector<SHalfedge_handle> minimal;
+  if (!several_threads || chunks < 2) {
+    // One thread: plane by plane, without the buffers.
+    for (std::size_t b = 0; b < groups; ++b) {
+      fill_group(b, group);
+      Plane_builder(snc, plane_of(entries[bounds[b]]), group, minimal).run();
+    }
+    return;
   }
+  std::vector<Chunk_plan> plans(chunks);
+  for (Chunk_plan& plan : plans) {
+    // Made here, as the plane entries' buffers; a triangle's two cycles have six members.
+    plan.groups.reserve(groups_per_chunk);
+    plan.members.reserve(6 * groups_per_chunk);
+  }
+  parallel::for_each_chunk_merged(
+      chunks,
+      [&](std::size_t c) {
+        const std::size_t first = c * groups_per_chunk, last = std::min(groups, first + groups_per_chunk);
+        Chunk_plan& plan = plans[c];
+        Plane_entries scratch;
+        for (std::size_t b = first; b < last; ++b) {
+          Group_plan g{nullptr, 0, 0};
+          fill_group(b, scratch);
+          const SHalfedge_handle m = scratch.loops.empty() ? single_cycle_minimum(scratch.edges) : nullptr;
+          if (m != nullptr && is_outer_at_smallest_vertex(m, plane_of(entries[bounds[b]]))) {
+            g.outer = m;
+            for (SHalfedge_handle y : N::facet_cycle(m)) plan.members.push_back(y);
+          }
+          g.members_end = static_cast<std::uint32_t>(plan.members.size());
+          if (g.outer != nullptr)
+            for (SHalfedge_handle y : N::facet_cycle(m->twin)) plan.members.push_back(y);
+          g.twin_members_end = static_cast<std::uint32_t>(plan.members.size());
+          plan.groups.push_back(g);
+        }
+      },
+      [&](std::size_t c) {
+        Chunk_plan& plan = plans[c];
+        std::uint32_t begin = 0;
+        for (std::size_t k = 0; k < plan.groups.size(); ++k) {
+          const Group_plan& g = plan.groups[k];
+          const std::size_t b = c * groups_per_chunk + k;
+          if (g.outer != nullptr) {
+            const SHalfedge_handle* listed = plan.members.data();
+            const Cycle_members members{listed + begin, listed + g.members_end, listed + g.twin_members_end};
+            attach_facet_cycle(snc, g.outer, snc.new_halffacet_pair(plane_of(entries[bounds[b]]), g.outer->mark),
+                               &members);
+          } else {
+            fill_group(b, group);
+            Plane_builder(snc, plane_of(entries[bounds[b]]), group, minimal).run();
+          }
+          begin = g.twin_members_end;
+        }
+        plan = Chunk_plan();
+      });
 }
 
 }  // namespace VORM

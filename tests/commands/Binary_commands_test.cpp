@@ -246,7 +246,9 @@ TEST(Binary_commands, DumpIsDeterministic) {
 }
 
 // The dump does not depend on the number of threads: one thread, and four (more chunks of local
-// pictures, crossing tests and leaves of the loaded surfaces' crossing checks than threads).
+// pictures, crossing tests, leaves of the loaded surfaces' crossing checks and plane groups of
+// the facet construction than threads; the results' planes hold several cycles, the loaded
+// sphere's one each).
 TEST(Binary_commands, DumpIsTheSameOnOneAndOnFourThreads) {
   Scratch_directory dir;
   const std::string ball = ball_file(dir);
@@ -261,7 +263,8 @@ TEST(Binary_commands, DumpIsTheSameOnOneAndOnFourThreads) {
     return r.out;
   };
   for (const Words& words :
-       {join({turned_ball, {"loadoff", ball, "symdiff"}}), join({turned_ball, {"loadoff", ball, "diff"}}),
+       {Words{"loadoff", ball}, join({turned_ball, {"loadoff", ball, "symdiff"}}),
+        join({turned_ball, {"loadoff", ball, "diff"}}),
         join({load("cube_with_dangling_facet"), cube_at(3, 3, 1, 2), {"rotx", "30", "union"}})}) {
     const std::string one = dump_on(words, "1");
     EXPECT_GT(one.size(), 1000u);

@@ -51,15 +51,15 @@ Process_result on_terminal(const std::string& command_line) {
 TEST(Progress_line, ShownOnATerminalDuringALongCommandAndErasedAfterIt) {
   polystack_test::Scratch_directory dir;
   const std::string sphere = dir.file("sphere.off");
-  // The load must last more than a second: the sphere grows until it does.
+  // The load must last more than a second of the program's own time, which a loaded machine makes
+  // hard to tell from outside: the sphere grows until a construction stage was shown.
   Process_result r;
   for (int m = 80; m <= 600; m = m * 3 / 2) {
     write_sphere(sphere, m);
-    const auto start = std::chrono::steady_clock::now();
     std::string command = POLYSTACK_EXE;
     command.append(" loadoff ").append(sphere).append(" size");
     r = on_terminal(command);
-    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(1500)) break;
+    if (r.out.find("loadoff: construction: ") != std::string::npos) break;
   }
   ASSERT_TRUE(r.exited) << r.err;
   ASSERT_EQ(r.exit_status, 0) << r.out;

@@ -3,7 +3,6 @@
 #include <gmp.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -348,9 +347,7 @@ class Structure_check {
     bool valid = true;
     auto phase = [this, &valid](bool (Structure_check::*check)()) {
       count_.restart();
-      auto t0 = std::chrono::steady_clock::now();
       valid = valid && (this->*check)();
-      if (getenv("VTIME")) std::cerr << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() << " ";
     };
     phase(&Structure_check::vertices);
     say.phase(valid);

@@ -8,6 +8,7 @@
 
 #include "kernel/Plane_3.h"
 #include "kernel/Point_3.h"
+#include "kernel/Small_integer.h"
 #include "snc/Identity_map.h"
 #include "snc/SNC_navigation.h"
 
@@ -59,12 +60,6 @@ void sort_by_keys(std::vector<std::pair<Key, T*>>& items, Sort_list sort_list) {
                [](const T* x) { return number(x); });
 }
 
-// An integer as a machine integer when it fits.
-bool small_value(const Gmpz& z, long& v) {
-  if (!mpz_fits_slong_p(z.mpz())) return false;
-  v = mpz_get_si(z.mpz());
-  return true;
-}
 // No common factor to divide out: some value is 1 or -1.
 bool has_unit(const Gmpz& a, const Gmpz& b, const Gmpz& c) {
   return mpz_cmpabs_ui(a.mpz(), 1) == 0 || mpz_cmpabs_ui(b.mpz(), 1) == 0 || mpz_cmpabs_ui(c.mpz(), 1) == 0;
@@ -152,7 +147,7 @@ void reduce_coordinates(SNC_structure& S) {
 struct Point_key {
   const Point_3* point;
   bool small;
-  long v[3];
+  std::int64_t v[3];
   bool operator<(const Point_key& k) const {
     if (small && k.small) return std::tie(v[0], v[1], v[2]) < std::tie(k.v[0], k.v[1], k.v[2]);
     return compare_lexicographically(*point, *k.point) < 0;
@@ -279,7 +274,7 @@ std::pair<Rank, Rank> first_entry_vertices(Halffacet_const_handle f) {
 struct Facet_key {
   const Plane_3* plane;
   bool small;
-  long v[4];
+  std::int64_t v[4];
   std::pair<Rank, Rank> entry;
   bool operator<(const Facet_key& k) const {
     int c = 0;

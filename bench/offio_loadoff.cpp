@@ -47,6 +47,7 @@
 
 #include "boolean/Simplify.h"
 #include "construction/Nef_from_surface.h"
+#include "construction/Build_volumes.h"
 #include "construction/Synthesis.h"
 #include "point_location/SNC_point_locator.h"
 #include "snc/Nef_polyhedron_3.h"
@@ -235,13 +236,13 @@ void loadoff_stages(benchmark::State& state, const Sphere& s) {
     total["pair_edges"] += ms_since(t);
     link_facet_cycles(S);
     total["facet_cycles"] += ms_since(t);
-    build_facets(S);
+    build_facets(S, Entry_order::list_order);
     total["facets"] += ms_since(t);
-    build_volumes(S, N.point_locator());
+    build_volumes(S, N.point_locator(), Entry_order::list_order);
     total["volumes"] += ms_since(t);
     if (!check_synthesised_surface(S, *N.point_locator()).ok()) state.SkipWithError("refused");
     total["complex_checks"] += ms_since(t);
-    if (simplify(S)) {
+    if (simplify(S, Entry_order::list_order)) {
       SNC_point_locator* pl = N.point_locator()->clone();
       pl->initialize(&S);
       N.set_point_locator(pl);

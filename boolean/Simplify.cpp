@@ -33,11 +33,13 @@ void* linked() { return &linked_tag; }
 
 class Simplifier {
  public:
-  explicit Simplifier(SNC_structure& S) : S_(S) {}
+  Simplifier(SNC_structure& S, Entry_order order) : S_(S), order_(order) {}
 
   bool run() {
     if (!has_redundant_items()) {
-      // Nothing to remove: only the boundary entries are laid anew, as the full pass would.
+      // Nothing to remove: only the boundary entries are laid anew, as the full pass would,
+      // unless they already lie in its order.
+      if (order_ == Entry_order::list_order) return false;
       clear_boundaries();
       relink_boundaries();
       return false;
@@ -338,6 +340,7 @@ class Simplifier {
   }
 
   SNC_structure& S_;
+  Entry_order order_;
   Union_find<Volume_handle> volumes_;
   Union_find<SFace_handle> sfaces_;
   Union_find<Halffacet_handle> facets_;
@@ -348,6 +351,6 @@ class Simplifier {
 
 }  // namespace
 
-bool simplify(SNC_structure& S) { return Simplifier(S).run(); }
+bool simplify(SNC_structure& S, Entry_order entries) { return Simplifier(S, entries).run(); }
 
 }  // namespace VORM

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "construction/Build_facets.h"
 #include "snc/SNC_structure.h"
 
 namespace VORM {
@@ -14,8 +15,10 @@ namespace VORM {
 // Merged sfaces, halffacets and volumes are kept as union-find blocks whose representative (the
 // first in list order; for halffacets, the side of the first pair) survives; the others are
 // deleted at the end, and sface cycles, facet cycles (outer cycle first) and shells are rebuilt.
+// When nothing is removed the boundary entries are still laid anew, in list order, unless
+// `entries` says that they already lie so (as the construction from a surface records them).
 // Returns true when a facet, edge or vertex was removed; the complex's point locator then refers
 // to deleted items and must be rebuilt by the caller.
-bool simplify(SNC_structure& S);
+bool simplify(SNC_structure& S, Entry_order entries = Entry_order::synthesis);
 
 }  // namespace VORM

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "construction/Build_facets.h"
@@ -51,6 +53,25 @@ SHalfedge_handle single_cycle_minimum(const std::vector<SHalfedge_handle>& edges
   return members == edges.size() ? m : nullptr;
 }
 
+// An item's list position, kept in its scratch word while entries are recorded in list order.
+template <class H>
+std::uintptr_t list_position(H x) {
+  return reinterpret_cast<std::uintptr_t>(x->info);
+}
+
+// Numbers the shalfedges and shalfloops in their scratch words, in list order.
+void number_in_list_order(SNC_structure& snc) {
+  std::uintptr_t k = 0;
+  for (SHalfedge_handle e : snc.shalfedges()) e->info = reinterpret_cast<void*>(k++);
+  k = 0;
+  for (SHalfloop_handle l : snc.shalfloops()) l->info = reinterpret_cast<void*>(k++);
+}
+
+void clear_list_positions(SNC_structure& snc) {
+  for (SHalfedge_handle e : snc.shalfedges()) e->info = nullptr;
+  for (SHalfloop_handle l : snc.shalfloops()) l->info = nullptr;
+}
+
 // The members of x's cycle and of its twin's cycle, listed beforehand: [begin, twin_begin) and
 // [twin_begin, end).
 struct Cycle_members {
@@ -60,27 +81,49 @@ struct Cycle_members {
 };
 
 // x's cycle becomes a boundary cycle of f, x's twin's cycle one of f's twin; the cycles are
-// walked unless their members are given.
-void attach_facet_cycle(SNC_structure& snc, SHalfedge_handle x, Halffacet_handle f,
+// walked unless their members are given. The entries are x and its twin, or in list order the
+// first member of each cycle.
+void attach_facet_cycle(SNC_structure& snc, SHalfedge_handle x, Halffacet_handle f, bool list_order,
                         const Cycle_members* members = nullptr) {
   Halffacet_handle g = f->twin;
+  SHalfedge_handle entry = x, twin_entry = x->twin;
+  auto join = [list_order](SHalfedge_handle y, Halffacet_handle h, SHalfedge_handle& first) {
+    y->facet = h;
+    if (list_order && list_position(y) < list_position(first)) first = y;
+  };
   if (members != nullptr) {
-    for (const SHalfedge_handle* y = members->begin; y != members->twin_begin; ++y) (*y)->facet = f;
-    for (const SHalfedge_handle* y = members->twin_begin; y != members->end; ++y) (*y)->facet = g;
+    for (const SHalfedge_handle* y = members->begin; y != members->twin_begin; ++y) join(*y, f, entry);
+    for (const SHalfedge_handle* y = members->twin_begin; y != members->end; ++y) join(*y, g, twin_entry);
   } else {
-    for (SHalfedge_handle y : N::facet_cycle(x)) y->facet = f;
-    for (SHalfedge_handle y : N::facet_cycle(x->twin)) y->facet = g;
+    for (SHalfedge_handle y : N::facet_cycle(x)) join(y, f, entry);
+    for (SHalfedge_handle y : N::facet_cycle(x->twin)) join(y, g, twin_entry);
   }
-  snc.store_boundary_entry(x, f);
-  snc.store_boundary_entry(x->twin, g);
+  snc.store_boundary_entry(entry, f);
+  snc.store_boundary_entry(twin_entry, g);
+}
+
+// In list order, the entries after a halffacet's first (outer) one: shalfedge cycles by their
+// first members, then loops in list order.
+void order_later_entries(Halffacet_handle f) {
+  Entry_list& entries = f->cycle_entries;
+  if (entries.size() < 3) return;
+  Entry_list later;
+  later.splice(later.begin(), entries, std::next(entries.begin()), entries.end());
+  auto key = [](const Object_handle& o) {
+    if (SHalfedge_handle e = N::as_shalfedge(o)) return std::make_pair(0, list_position(e));
+    if (SHalfloop_handle l = N::as_shalfloop(o)) return std::make_pair(1, list_position(l));
+    return std::make_pair(2, std::uintptr_t(0));
+  };
+  later.sort([&](const Object_handle& a, const Object_handle& b) { return key(a) < key(b); });
+  entries.splice(entries.end(), later);
 }
 
 class Plane_builder {
  public:
   // minimal: scratch storage, reused from plane to plane.
   Plane_builder(SNC_structure& snc, const Plane_3& h, const Plane_entries& entries,
-                std::vector<SHalfedge_handle>& minimal)
-      : snc_(snc), h_(h), entries_(entries), minimal_(minimal) {
+                std::vector<SHalfedge_handle>& minimal, bool list_order)
+      : snc_(snc), h_(h), entries_(entries), minimal_(minimal), list_order_(list_order) {
     minimal_.clear();
   }
 
@@ -90,7 +133,13 @@ class Plane_builder {
     bool complete = entries_.loops.empty();
     for (SHalfedge_handle e : entries_.edges)
       if (e->facet == nullptr) complete = false;
-    if (!complete) place_holes();
+    if (complete) return;
+    place_holes();
+    if (!list_order_) return;
+    for (Halffacet_handle f : created_) {
+      order_later_entries(f);
+      order_later_entries(f->twin);
+    }
   }
 
  private:
@@ -125,10 +174,11 @@ class Plane_builder {
       if (!is_outer_at_smallest_vertex(m, h_)) continue;  // a hole
       Halffacet_handle f = snc_.new_halffacet_pair(h_, m->mark);
       attach_cycle(m, f);
+      if (list_order_) created_.push_back(f);
     }
   }
 
-  void attach_cycle(SHalfedge_handle x, Halffacet_handle f) { attach_facet_cycle(snc_, x, f); }
+  void attach_cycle(SHalfedge_handle x, Halffacet_handle f) { attach_facet_cycle(snc_, x, f, list_order_); }
 
   struct Sorted_edge {
     SHalfedge_handle x;
@@ -229,6 +279,8 @@ class Plane_builder {
   std::vector<SHalfedge_handle>& minimal_;
   std::vector<int> stamp_;  // per cycle: the last enclosing_facet call that met it
   int calls_ = 0;
+  bool list_order_;
+  std::vector<Halffacet_handle> created_;  // in list order: the halffacets made here
 };
 
 }  // namespace
@@ -264,7 +316,7 @@ bool is_outer_at_smallest_vertex(SHalfedge_const_handle m, const Plane_3& h) {
 
 void build_facets_in_plane(SNC_structure& snc, const Plane_3& plane, const Plane_entries& entries) {
   std::vector<SHalfedge_handle> minimal;
-  Plane_builder(snc, plane, entries, minimal).run();
+  Plane_builder(snc, plane, entries, minimal, false).run();
 }
 
 namespace {
@@ -314,7 +366,11 @@ bool small_plane_of(const Plane_3& h, std::array<std::int64_t, 4>& out) {
 
 }  // namespace
 
-void build_facets(SNC_structure& snc) {
+void build_facets(SNC_structure& snc) { build_facets(snc, Entry_order::synthesis); }
+
+void build_facets(SNC_structure& snc, Entry_order order) {
+  const bool list_order = order == Entry_order::list_order;
+  if (list_order) number_in_list_order(snc);
   // Every item with its reduced plane, in one vector sorted once by the plane's coefficients
   // (exact lexicographic order, machine integers where they fit) and, within a plane, shalfedges
   // before shalfloops, each in list order. The planes are then built in that order.
@@ -468,8 +524,9 @@ void build_facets(SNC_structure& snc) {
     // One thread: plane by plane, without the buffers.
     for (std::size_t b = 0; b < groups; ++b) {
       fill_group(b, group);
-      Plane_builder(snc, plane_of(entries[bounds[b]]), group, minimal).run();
+      Plane_builder(snc, plane_of(entries[bounds[b]]), group, minimal, list_order).run();
     }
+    if (list_order) clear_list_positions(snc);
     return;
   }
   std::vector<Chunk_plan> plans(chunks);
@@ -509,15 +566,16 @@ void build_facets(SNC_structure& snc) {
             const SHalfedge_handle* listed = plan.members.data();
             const Cycle_members members{listed + begin, listed + g.members_end, listed + g.twin_members_end};
             attach_facet_cycle(snc, g.outer, snc.new_halffacet_pair(plane_of(entries[bounds[b]]), g.outer->mark),
-                               &members);
+                               list_order, &members);
           } else {
             fill_group(b, group);
-            Plane_builder(snc, plane_of(entries[bounds[b]]), group, minimal).run();
+            Plane_builder(snc, plane_of(entries[bounds[b]]), group, minimal, list_order).run();
           }
           begin = g.twin_members_end;
         }
         plan = Chunk_plan();
       });
+  if (list_order) clear_list_positions(snc);
 }
 
 }  // namespace VORM

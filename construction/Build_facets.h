@@ -10,6 +10,20 @@
 
 namespace VORM {
 
+// Which member of a cycle or shell the construction records as its entry, and in which order an
+// owner's entries come.
+//   synthesis: the binary operation's synthesis order (a facet cycle by its member at the smallest
+//     vertex, a shell by the sface where its smallest vertex was met, or by its first sface).
+//   list_order: the order that the simplification lays when it relinks the boundaries: every
+//     cycle and shell is entered at its first member in list order; a halffacet's outer cycle
+//     comes first, its hole cycles follow by their first members, then its loops in list order;
+//     a volume's shells come by their first sfaces, and an sface's cycles by their first members.
+//     A construction that records this order needs no relink when nothing is simplified away.
+enum class Entry_order { synthesis, list_order };
+
+// build_facets (step 3 of the synthesis) with the entries recorded in `order`.
+void build_facets(SNC_structure& snc, Entry_order order);
+
 // The items of one plane: shalfedges in the order met, then shalfloops in the order met. Every
 // item lies on a circle opposite to the plane.
 struct Plane_entries {

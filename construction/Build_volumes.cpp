@@ -15,6 +15,7 @@
 #include "kernel/Direction_3.h"
 #include "kernel/Ray_3.h"
 #include "point_location/Locate_direction.h"
+#include "snc/SNC_const_decorator.h"
 #include "sphere/Spherical_point.h"
 
 namespace VORM {
@@ -35,7 +36,8 @@ H extract_item(const Object_handle& o) {
 
 class Volume_builder {
  public:
-  Volume_builder(SNC_structure& snc, SNC_point_locator* locator) : snc_(snc), locator_(locator) {}
+  Volume_builder(SNC_structure& snc, SNC_point_locator* locator, bool list_order)
+      : snc_(snc), locator_(locator), list_order_(list_order) {}
 
   void run() {
     number_shells();
@@ -44,6 +46,10 @@ class Volume_builder {
     outer_->mark = false;
     create_bounded_volumes();
     attach_remaining_shells();
+    // In list order every shell is entered at its first sface, and a volume's shells follow the
+    // shell numbers, which are in the list order of those sfaces.
+    if (list_order_)
+      for (const Shell& sh : shells_) snc_.store_boundary_entry(sh.first, sh.first->volume);
   }
 
  private:
@@ -117,7 +123,7 @@ class Volume_builder {
     for (std::size_t i = sh.sfaces_begin; i < sfaces_end; ++i) sfaces_[i]->volume = c;
     for (std::size_t i = sh.facets_begin; i < facets_end; ++i) facets_[i]->volume = c;
     sh.attached = true;
-    snc_.store_boundary_entry(entry, c);
+    if (!list_order_) snc_.store_boundary_entry(entry, c);
   }
 
   // A closed shell whose smallest vertex does not see one of its own sfaces towards -x bounds a
@@ -225,6 +231,7 @@ class Volume_builder {
 
   SNC_structure& snc_;
   SNC_point_locator* locator_;
+  bool list_order_;  // shell entries recorded at the end, in list order
   Volume_handle outer_ = nullptr;
   Identity_map<int> shell_of_;           // shell number of every sface and halffacet met
   Identity_map<char> svertex_met_;       // isolated svertices passed by the walks
@@ -233,6 +240,64 @@ class Volume_builder {
   std::vector<Halffacet_handle> facets_;  // every shell's halffacets, shell after shell
   int calls_ = 0;
 };
+
+// The sface entries of v laid anew as the relink lays them: cycles by their first shalfedges in
+// list order, then isolated svertices in list order, then loops in list order.
+void relink_sface_entries(SNC_structure& snc, Vertex_handle v) {
+  for (SFace_handle f : SNC_const_decorator::sfaces_of(v)) {
+    while (!f->cycle_entries.empty()) {
+      const Object_handle& o = f->cycle_entries.front();
+      if (!snc.undo_sm_boundary_entry(o.representation()->raw())) f->cycle_entries.pop_front();
+    }
+  }
+  char met;
+  for (SHalfedge_handle e : SNC_const_decorator::shalfedges_of(v)) {
+    if (e->info == &met) continue;
+    for (SHalfedge_handle x : N::sface_cycle(e)) x->info = &met;
+    snc.store_sm_boundary_entry(e, e->sface);
+  }
+  for (SHalfedge_handle e : SNC_const_decorator::shalfedges_of(v)) e->info = nullptr;
+  for (SVertex_handle s : SNC_const_decorator::svertices_of(v))
+    if (s->out_sedge == nullptr) snc.store_sm_boundary_entry(s, s->sface);
+  if (N::has_shalfloop(v)) {
+    SHalfloop_handle l = v->sl;
+    if (l->twin->next_link == l) l = l->twin;  // the first of the pair in list order
+    snc.store_sm_boundary_entry(l, l->sface);
+    snc.store_sm_boundary_entry(l->twin, l->twin->sface);
+  }
+}
+
+// Every sface entry in list order. An sface whose only entry is a shalfedge has one cycle: its
+// entry becomes the cycle's first shalfedge in list order, replaced in place. Any other sphere map
+// is laid anew.
+void order_sface_entries(SNC_structure& snc) {
+  SNC_structure::Entry_map& map = snc.sm_entry_map();
+  for (Vertex_handle v : snc.vertices()) {
+    bool simple = true;
+    for (SFace_handle f : SNC_const_decorator::sfaces_of(v)) {
+      f->info = nullptr;
+      if (f->cycle_entries.size() != 1 || N::as_shalfedge(f->cycle_entries.front()) == nullptr) simple = false;
+    }
+    if (!simple) {
+      relink_sface_entries(snc, v);
+      continue;
+    }
+    // The first shalfedge of every sface, in the sfaces' scratch words.
+    for (SHalfedge_handle e : SNC_const_decorator::shalfedges_of(v))
+      if (e->sface->info == nullptr) e->sface->info = e;
+    for (SFace_handle f : SNC_const_decorator::sfaces_of(v)) {
+      SHalfedge_handle first = static_cast<SHalfedge_handle>(f->info);
+      f->info = nullptr;
+      Object_handle& o = f->cycle_entries.front();
+      SHalfedge_handle entry = N::as_shalfedge(o);
+      if (first == nullptr || first == entry) continue;
+      SNC_structure::Entry_position position{&f->cycle_entries, f->cycle_entries.begin()};
+      map.erase(entry);
+      o = wrap_value(first);
+      map.set(first, position);
+    }
+  }
+}
 
 }  // namespace
 
@@ -249,7 +314,12 @@ void attach_shell(SNC_structure& snc, SFace_handle f, Volume_handle c) {
 }
 
 void build_volumes(SNC_structure& snc, SNC_point_locator* locator) {
-  Volume_builder(snc, locator).run();
+  build_volumes(snc, locator, Entry_order::synthesis);
+}
+
+void build_volumes(SNC_structure& snc, SNC_point_locator* locator, Entry_order order) {
+  Volume_builder(snc, locator, order == Entry_order::list_order).run();
+  if (order == Entry_order::list_order) order_sface_entries(snc);
 }
 
 bool outer_volume_comes_first(const SNC_structure& S) {

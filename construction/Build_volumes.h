@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "construction/Build_facets.h"
 #include "kernel/Object_handle.h"
 #include "kernel/Rtti_check.h"
 
@@ -107,6 +108,12 @@ void traverse_shell(SFace_handle f, Visitor& visitor) {
 // direction is in an sface of the first volume. False also for a structure with vertices whose
 // sphere map at the smallest vertex does not answer the question (an inconsistent map).
 bool outer_volume_comes_first(const SNC_structure& S);
+
+class SNC_point_locator;
+
+// build_volumes (step 4 of the synthesis) with the shell entries recorded in `order`. In list
+// order the sface entries are laid in that order too, after the shells are found.
+void build_volumes(SNC_structure& snc, SNC_point_locator* locator, Entry_order order);
 
 // Sets the volume of every sface and halffacet of the shell of f to c and records f as one of c's
 // shell entries.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "boolean/Simplify.h"
+#include "construction/Build_volumes.h"
 #include "construction/Synthesis.h"
 #include "kernel/Gmpz.h"
 #include "kernel/Point_3.h"
@@ -532,9 +533,9 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
   progress::stage("construction: facet cycles");
   link_facet_cycles(S);
   progress::stage("construction: facets");
-  build_facets(S);
+  build_facets(S, Entry_order::list_order);
   progress::stage("construction: volumes");
-  build_volumes(S, N.point_locator());
+  build_volumes(S, N.point_locator(), Entry_order::list_order);
   progress::stage("construction: self-intersection check");
   check = check_synthesised_surface(S, *N.point_locator());
   if (!check.ok()) {
@@ -542,7 +543,7 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
     return false;
   }
   progress::stage("construction: simplification");
-  if (simplify(S)) {
+  if (simplify(S, Entry_order::list_order)) {
     SNC_point_locator* pl = N.point_locator()->clone();
     pl->initialize(&S);
     N.set_point_locator(pl);

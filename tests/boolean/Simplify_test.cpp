@@ -10,6 +10,8 @@
 #include "boolean/Simplify.h"
 #include "boolean/Simplify_vertices.h"
 #include "construction/Build_volumes.h"
+#include "construction/Synthesis.h"
+#include "support/Mesh_solids.h"
 #include "snc/SNC_const_decorator.h"
 
 namespace VORM {
@@ -256,6 +258,87 @@ TEST(Simplify, ShellEntriesAreTheFirstSfaceOfEachShellInListOrder) {
       for (const Object_handle& o : v->shell_entries) entries.push_back(N::as_sface(o));
       EXPECT_EQ(entries, expected[v]);
     }
+    expect_valid(S);
+  }
+}
+
+// Every entry list of the complex, owner by owner in list order: halffacets, volumes, sfaces.
+std::vector<std::vector<const void*>> entry_lists(const SNC_structure& S) {
+  std::vector<std::vector<const void*>> lists;
+  auto add = [&](const Entry_list& entries) {
+    lists.emplace_back();
+    for (const Object_handle& o : entries) lists.back().push_back(o.representation()->raw());
+  };
+  for (Halffacet_const_handle f : S.halffacets()) add(f->cycle_entries);
+  for (Volume_const_handle c : S.volumes()) add(c->shell_entries);
+  for (SFace_const_handle f : S.sfaces()) add(f->cycle_entries);
+  return lists;
+}
+
+// The synthesis with the entries recorded in list order, as the construction from a surface runs it.
+Nef_polyhedron_3 synthesised_in_list_order(const std::function<void(SNC_structure&)>& build) {
+  Nef_polyhedron_3 p;
+  auto* locator = new SNC_point_locator_by_spatial_subdivision;
+  p.set_point_locator(locator);
+  SNC_structure& S = p.snc();
+  build(S);
+  pair_svertices(S);
+  link_facet_cycles(S);
+  build_facets(S, Entry_order::list_order);
+  build_volumes(S, locator, Entry_order::list_order);
+  return p;
+}
+
+// A simplification that removes nothing skips the relink when told that the entries lie in list
+// order: the construction must then have recorded exactly what the relink lays (saveoff writes
+// polygons from the facet entries, so the order is output).
+TEST(Simplify, ListOrderConstructionRecordsWhatTheRelinkLays) {
+  using test_support::add_flat_complex;
+  Flat_complex holes;  // a square with two holes and an isolated vertex inside
+  // The upper hole's corners come first in the lists, the lower hole is met first by the sweep.
+  holes.points = {{0, 0, 0}, {12, 0, 0}, {12, 12, 0}, {0, 12, 0}, {4, 6, 0}, {4, 9, 0}, {7, 9, 0},
+                  {7, 6, 0}, {3, 1, 0},  {3, 4, 0},   {6, 4, 0},  {6, 1, 0}, {9, 2, 0}};
+  holes.facets = {{{0, 1, 2, 3}, {{4, 5, 6, 7}, {8, 9, 10, 11}}}};
+  holes.loops = {12};
+  holes.loop_vertex_mark = false;  // a hole point, kept
+  Flat_complex bow_tie;  // two triangles touching at a vertex: one sface there holds two cycles
+  bow_tie.points = {{0, 0, 0}, {4, 1, 0}, {4, 3, 0}, {-4, -1, 0}, {-4, -3, 0}};
+  bow_tie.facets = {{{0, 1, 2}, {}}, {{0, 3, 4}, {}}};
+  const Surface cavity = test_support::joined(cube(0, 6), test_support::box_surface({2, 2, 2}, {4, 4, 4}, true));
+  const struct {
+    const char* what;
+    std::function<Nef_polyhedron_3()> make;
+  } cases[] = {
+      {"two triangles touching at a vertex",
+       [&] { return synthesised_in_list_order([&](SNC_structure& S) { add_flat_complex(S, bow_tie); }); }},
+      {"cube with a cavity", [&] { return synthesised_in_list_order([&](SNC_structure& S) { test_support::add_closed_surface(S, cavity); }); }},
+      {"two cubes apart", [] {
+         return synthesised_in_list_order(
+             [](SNC_structure& S) { test_support::add_closed_surface(S, test_support::joined(cube(4, 6), cube(0, 2))); });
+       }},
+      {"square with holes and an isolated vertex",
+       [&] { return synthesised_in_list_order([&](SNC_structure& S) { add_flat_complex(S, holes); }); }},
+      {"cube with a hanging triangle and edge, isolated vertex and edge", [] {
+         return synthesised_in_list_order([](SNC_structure& S) {
+           std::vector<Vertex_handle> v = test_support::add_closed_surface(S, cube());
+           add_triangle_from(S, v[0], v[0]->sfe, {0, 0, 0}, {-2, 0, -1}, {0, -2, -1});
+           add_edge_from(S, v[7], v[7]->sfe, {2, 2, 2}, {4, 4, 4});
+           test_support::add_isolated_vertex(S, {9, 9, 9});
+           test_support::add_isolated_edge(S, {-5, 0, 0}, {-5, 3, 1});
+         });
+       }},
+      {"loaded torus", [] { return test_support::solid_of_surface(test_support::torus(8, 4, 20, 6, {0, 0, 0})); }},
+      {"loaded sphere", [] { return test_support::solid_of_surface(test_support::geodesic_sphere(1, 50, {0, 0, 0})); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Nef_polyhedron_3 p = c.make();
+    SNC_structure& S = p.snc();
+    const auto recorded = entry_lists(S);
+    ASSERT_FALSE(simplify(S, Entry_order::list_order));
+    EXPECT_EQ(entry_lists(S), recorded);
+    ASSERT_FALSE(simplify(S));  // relinks
+    EXPECT_EQ(entry_lists(S), recorded);
     expect_valid(S);
   }
 }

@@ -9,10 +9,15 @@
 
 #include "construction/Build_volumes.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "construction/Synthesis.h"
 #include "kernel/Direction_3.h"
+#include "kernel/Parallel.h"
 #include "kernel/Ray_3.h"
 #include "point_location/Locate_direction.h"
 #include "snc/SNC_const_decorator.h"
@@ -46,84 +51,176 @@ class Volume_builder {
     outer_->mark = false;
     create_bounded_volumes();
     attach_remaining_shells();
+    set_volumes();
     // In list order every shell is entered at its first sface, and a volume's shells follow the
     // shell numbers, which are in the list order of those sfaces.
     if (list_order_)
-      for (const Shell& sh : shells_) snc_.store_boundary_entry(sh.first, sh.first->volume);
+      for (const Shell& sh : shells_) snc_.store_boundary_entry(sh.first, sh.volume);
   }
 
  private:
   struct Shell {
-    SFace_handle first;    // its first sface in list order, where its walk began
-    SFace_handle minimal;  // its first sface met at its smallest vertex
-    std::size_t sfaces_begin, facets_begin;  // its items in sfaces_ and facets_
+    SFace_handle first;    // its first sface in list order
+    SFace_handle minimal;  // its first sface met at its smallest vertex (by traverse_shell)
     bool closed = false;   // a twin of one of its halffacets lies in another shell
-    bool attached = false;
+    bool tied = false;     // another of its sfaces lies at the vertex of `minimal`
+    Volume_handle volume = nullptr;
     int stamp = 0;         // the last enclosing_volume call that met it
   };
+  static constexpr std::uint32_t none = ~std::uint32_t(0);
+  // Halffacets per chunk of the parallel walk over their cycles.
+  static constexpr std::size_t facets_per_chunk = 2048;
 
-  // One walk per shell: it numbers the shell's sfaces and halffacets, lists them, finds the
-  // sface at the smallest vertex and whether the shell is closed.
-  struct Numbering {
-    Volume_builder& b;
-    int k;
-    bool first(const void* x) {
-      if (b.shell_of_.contains(x)) return false;
-      b.shell_of_.set(x, k);
-      return true;
-    }
-    bool first(Vertex_handle) { return false; }  // vertices are not reported
-    bool first(SVertex_handle x) {
-      if (b.svertex_met_.contains(x)) return false;
-      b.svertex_met_.set(x, 1);
-      return true;
-    }
-    void visit(SFace_handle s) {
-      b.sfaces_.push_back(s);
-      SFace_handle& m = b.shells_[k].minimal;
-      if (s->center_vertex != m->center_vertex &&
-          compare_lexicographically(s->center_vertex->point, m->center_vertex->point) < 0)
-        m = s;
-    }
-    void visit(Halffacet_handle g) {
-      b.facets_.push_back(g);
-      // A pair is looked at when its second half is met; halves in two shells close both.
-      const int* t = g->twin != nullptr ? b.shell_of_.find(g->twin) : nullptr;
-      if (t != nullptr && *t != k) b.shells_[k].closed = b.shells_[*t].closed = true;
-    }
-    void visit(Vertex_handle) {}
-    void visit(SVertex_handle) {}
-  };
+  static std::uint32_t number(SFace_const_handle f) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f->info));
+  }
 
+  // Sface blocks over the sface numbers, each represented by its smallest number.
+  std::uint32_t root(std::uint32_t i) {
+    while (parent_[i] != i) i = parent_[i] = parent_[parent_[i]];
+    return i;
+  }
+  void join(std::uint32_t a, std::uint32_t b) {
+    a = root(a);
+    b = root(b);
+    if (a != b) parent_[a > b ? a : b] = a < b ? a : b;
+  }
+
+  // The sfaces across the whole boundary of g (its cycles' twins and its loops' twins), as joins
+  // of `first` (the first of them, or none) with the others.
+  template <class Join>
+  static std::uint32_t across_boundary(Halffacet_const_handle g, Join&& join_to) {
+    std::uint32_t first = none;
+    auto add = [&](SFace_const_handle f) {
+      if (f == nullptr) return;
+      if (first == none)
+        first = number(f);
+      else
+        join_to(first, number(f));
+    };
+    for (const Object_handle& o : g->cycle_entries) {
+      if (SHalfedge_handle e = entry_as<SHalfedge_handle>(o)) {
+        for (SHalfedge_handle x : N::facet_cycle(e)) add(x->twin->sface);
+      } else if (SHalfloop_handle l = entry_as<SHalfloop_handle>(o)) {
+        add(l->twin->sface);
+      }
+    }
+    return first;
+  }
+
+  // The shells as traverse_shell reaches them: a halffacet is in the shell of the sfaces across
+  // its boundary, an sface in the shell of the halffacets across its own, and an isolated
+  // svertex joins the sfaces at its two ends. The blocks are kept over sface numbers (in the
+  // sfaces' scratch words, in list order); the halffacets' cycles are walked in chunks.
   void number_shells() {
-    shell_of_.reserve(snc_.number_of_sfaces() + snc_.number_of_halffacets());
     sfaces_.reserve(snc_.number_of_sfaces());
-    facets_.reserve(snc_.number_of_halffacets());
     for (SFace_handle f : snc_.sfaces()) {
-      if (shell_of_.contains(f)) continue;
-      const int k = static_cast<int>(shells_.size());
-      shells_.push_back(Shell{f, f, sfaces_.size(), facets_.size()});
-      Numbering numbering{*this, k};
-      walk_shell(f, numbering, numbering);
+      f->info = reinterpret_cast<void*>(static_cast<std::uintptr_t>(sfaces_.size()));
+      sfaces_.push_back(f);
+    }
+    parent_.resize(sfaces_.size());
+    for (std::uint32_t i = 0; i < parent_.size(); ++i) parent_[i] = i;
+    facets_.reserve(snc_.number_of_halffacets());
+    for (Halffacet_handle g : snc_.halffacets()) facets_.push_back(g);
+    facet_first_.assign(facets_.size(), none);
+    struct Chunk_joins {
+      std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    };
+    std::vector<Chunk_joins> joins(parallel::chunk_count(facets_.size(), facets_per_chunk));
+    parallel::for_each_chunk_merged(
+        joins.size(),
+        [&](std::size_t c) {
+          const std::size_t last = std::min(facets_.size(), (c + 1) * facets_per_chunk);
+          auto& pairs = joins[c].pairs;
+          for (std::size_t i = c * facets_per_chunk; i < last; ++i)
+            facet_first_[i] = across_boundary(facets_[i], [&](std::uint32_t a, std::uint32_t b) { pairs.emplace_back(a, b); });
+        },
+        [&](std::size_t c) {
+          for (const auto& [a, b] : joins[c].pairs) join(a, b);
+          joins[c] = Chunk_joins();
+        });
+    for (SVertex_handle e : snc_.svertices())
+      if (e->out_sedge == nullptr && e->sface != nullptr && e->twin != nullptr && e->twin->sface != nullptr)
+        join(number(e->sface), number(e->twin->sface));
+    // Shells in the list order of their first sfaces, which represent their blocks.
+    shell_of_.resize(sfaces_.size());
+    for (std::uint32_t i = 0; i < sfaces_.size(); ++i) {
+      const std::uint32_t r = root(i);
+      SFace_handle s = sfaces_[i];
+      if (r == i) {
+        shell_of_[i] = static_cast<int>(shells_.size());
+        shells_.push_back(Shell{s, s});
+        continue;
+      }
+      Shell& sh = shells_[shell_of_[i] = shell_of_[r]];
+      if (s->center_vertex == sh.minimal->center_vertex) {
+        sh.tied = true;
+      } else if (compare_lexicographically(s->center_vertex->point, sh.minimal->center_vertex->point) < 0) {
+        sh.minimal = s;
+        sh.tied = false;
+      }
+    }
+    // Where a shell has several sfaces at its smallest vertex, the walk decides which it meets first.
+    for (Shell& sh : shells_)
+      if (sh.tied) sh.minimal = minimal_by_walk(sh.first);
+    // Halves of a pair in two shells close both (a pair is made as two neighbours in the list).
+    for (std::size_t i = 0; i < facets_.size(); ++i) {
+      const Halffacet_handle twin = facets_[i]->twin;
+      const bool next_is_twin = i + 1 < facets_.size() && facets_[i + 1] == twin;
+      const int k = facet_shell(i);
+      const int t = next_is_twin ? facet_shell(i + 1) : shell(twin);
+      if (k >= 0 && t >= 0 && k != t) shells_[k].closed = shells_[t].closed = true;
+      if (next_is_twin) ++i;
     }
   }
 
-  int shell(const void* item) const {
-    const int* k = shell_of_.find(item);
-    return k != nullptr ? *k : -1;
+  // The first sface that traverse_shell meets at the smallest vertex of the shell of f.
+  static SFace_handle minimal_by_walk(SFace_handle f) {
+    struct Minimal {
+      SFace_handle m;
+      void visit(SFace_handle s) {
+        if (s->center_vertex != m->center_vertex &&
+            compare_lexicographically(s->center_vertex->point, m->center_vertex->point) < 0)
+          m = s;
+      }
+      void visit(Halffacet_handle) {}
+      void visit(Vertex_handle) {}
+      void visit(SVertex_handle) {}
+    } minimal{f};
+    traverse_shell(f, minimal);
+    return minimal.m;
   }
 
-  // Sets the volume of every item of shell k to c and records entry as one of c's shells.
+  int facet_shell(std::size_t i) const {
+    return facet_first_[i] != none ? shell_of_[facet_first_[i]] : -1;
+  }
+
+  // The shell of an sface or halffacet of this structure; -1 for none.
+  int shell(SFace_const_handle s) const {
+    if (s == nullptr) return -1;
+    const std::uint32_t i = number(s);
+    return i < sfaces_.size() && sfaces_[i] == s ? shell_of_[i] : -1;
+  }
+  int shell(Halffacet_const_handle g) const {
+    if (g == nullptr) return -1;
+    const std::uint32_t first = across_boundary(g, [](std::uint32_t, std::uint32_t) {});
+    return first != none ? shell_of_[first] : -1;
+  }
+
+  // Records c as the volume of shell k; entry is the shell's entry in the synthesis order.
   void attach(int k, SFace_handle entry, Volume_handle c) {
-    Shell& sh = shells_[k];
-    const std::size_t sfaces_end = k + 1 < static_cast<int>(shells_.size())
-                                       ? shells_[k + 1].sfaces_begin : sfaces_.size();
-    const std::size_t facets_end = k + 1 < static_cast<int>(shells_.size())
-                                       ? shells_[k + 1].facets_begin : facets_.size();
-    for (std::size_t i = sh.sfaces_begin; i < sfaces_end; ++i) sfaces_[i]->volume = c;
-    for (std::size_t i = sh.facets_begin; i < facets_end; ++i) facets_[i]->volume = c;
-    sh.attached = true;
+    shells_[k].volume = c;
     if (!list_order_) snc_.store_boundary_entry(entry, c);
+  }
+
+  // Every sface and halffacet takes the volume of its shell; the scratch words are cleared.
+  void set_volumes() {
+    for (std::uint32_t i = 0; i < sfaces_.size(); ++i) {
+      sfaces_[i]->volume = shells_[shell_of_[i]].volume;
+      sfaces_[i]->info = nullptr;
+    }
+    for (std::size_t i = 0; i < facets_.size(); ++i)
+      if (const int k = facet_shell(i); k >= 0) facets_[i]->volume = shells_[k].volume;
   }
 
   // A closed shell whose smallest vertex does not see one of its own sfaces towards -x bounds a
@@ -134,7 +231,7 @@ class Volume_builder {
       if (!shells_[i].closed) continue;
       SFace_handle m = shells_[i].minimal;
       SFace_handle s = extract_item<SFace_handle>(locate_direction(m->center_vertex, minus_x));
-      if (s != nullptr && shell(s) == static_cast<int>(i)) continue;
+      if (shell(s) == static_cast<int>(i)) continue;
       Volume_handle c = snc_.new_volume();
       c->mark = m->mark;
       attach(static_cast<int>(i), m, c);
@@ -145,7 +242,7 @@ class Volume_builder {
   // sfaces are first met without a volume.
   void attach_remaining_shells() {
     for (std::size_t i = 0; i < shells_.size(); ++i) {
-      if (shells_[i].attached) continue;
+      if (shells_[i].volume != nullptr) continue;
       SFace_handle s = shells_[i].first;
       Volume_handle c = enclosing_volume(s);
       c->mark = s->mark;
@@ -168,13 +265,13 @@ class Volume_builder {
       const Seen_below below = seen_below(shells_[k].minimal->center_vertex);
       SFace_handle next = below.sface;
       if (below.facet != nullptr) {
-        if (below.facet->volume != nullptr) {
-          c = below.facet->volume;
+        if (Volume_handle d = volume_of(shell(below.facet))) {
+          c = d;
           break;
         }
         next = first_positive_sface(below.facet);
-      } else if (next != nullptr && next->volume != nullptr) {
-        c = next->volume;
+      } else if (Volume_handle d = volume_of(shell(next))) {
+        c = d;
         break;
       }
       if (next == nullptr) break;
@@ -183,10 +280,12 @@ class Volume_builder {
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
       const int k = shell(*it);
-      if ((*it)->volume == nullptr && k >= 0) attach(k, *it, c);
+      if (k >= 0 && shells_[k].volume == nullptr) attach(k, *it, c);
     }
     return c;
   }
+
+  Volume_handle volume_of(int k) const { return k >= 0 ? shells_[k].volume : nullptr; }
 
   // The sface on g's positive side next to g's first boundary cycle.
   static SFace_handle first_positive_sface(Halffacet_handle g) {
@@ -233,11 +332,12 @@ class Volume_builder {
   SNC_point_locator* locator_;
   bool list_order_;  // shell entries recorded at the end, in list order
   Volume_handle outer_ = nullptr;
-  Identity_map<int> shell_of_;           // shell number of every sface and halffacet met
-  Identity_map<char> svertex_met_;       // isolated svertices passed by the walks
-  std::vector<Shell> shells_;            // in the list order of their first sfaces
-  std::vector<SFace_handle> sfaces_;     // every shell's sfaces, shell after shell
-  std::vector<Halffacet_handle> facets_;  // every shell's halffacets, shell after shell
+  std::vector<Shell> shells_;             // in the list order of their first sfaces
+  std::vector<SFace_handle> sfaces_;      // by number: in list order
+  std::vector<std::uint32_t> parent_;     // the sface blocks
+  std::vector<int> shell_of_;             // by sface number
+  std::vector<Halffacet_handle> facets_;  // in list order
+  std::vector<std::uint32_t> facet_first_;  // by halffacet: the first sface across it, or none
   int calls_ = 0;
 };
 

@@ -368,10 +368,11 @@ void relink_sface_entries(SNC_structure& snc, Vertex_handle v) {
 }
 
 // Every sface entry in list order. An sface whose only entry is a shalfedge has one cycle: its
-// entry becomes the cycle's first shalfedge in list order, replaced in place. Any other sphere map
-// is laid anew.
+// entry becomes the cycle's first shalfedge in list order, replaced in place; any other sphere map
+// is laid anew. When entries were replaced, the sphere-map entry map is then recorded afresh from
+// the sfaces' lists, one insertion per entry instead of an erasure and an insertion per change.
 void order_sface_entries(SNC_structure& snc) {
-  SNC_structure::Entry_map& map = snc.sm_entry_map();
+  bool replaced = false;
   for (Vertex_handle v : snc.vertices()) {
     bool simple = true;
     for (SFace_handle f : SNC_const_decorator::sfaces_of(v)) {
@@ -389,14 +390,19 @@ void order_sface_entries(SNC_structure& snc) {
       SHalfedge_handle first = static_cast<SHalfedge_handle>(f->info);
       f->info = nullptr;
       Object_handle& o = f->cycle_entries.front();
-      SHalfedge_handle entry = N::as_shalfedge(o);
-      if (first == nullptr || first == entry) continue;
-      SNC_structure::Entry_position position{&f->cycle_entries, f->cycle_entries.begin()};
-      map.erase(entry);
+      if (first == nullptr || first == N::as_shalfedge(o)) continue;
       o = wrap_value(first);
-      map.set(first, position);
+      replaced = true;
     }
   }
+  if (!replaced) return;
+  SNC_structure::Entry_map& map = snc.sm_entry_map();
+  const std::size_t records = map.size();
+  map.clear();
+  map.reserve(records);
+  for (SFace_handle f : snc.sfaces())
+    for (Entry_iterator it = f->cycle_entries.begin(); it != f->cycle_entries.end(); ++it)
+      map.set(it->representation()->raw(), SNC_structure::Entry_position{&f->cycle_entries, it});
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ bool is_opposite(const Great_circle& g, const Great_circle& h) {
 
 }  // namespace
 
-void link_facet_cycles(SNC_structure& snc) {
+void link_facet_cycles(SNC_structure& snc, std::size_t threads) {
+  (void)threads;
   using N = SNC_navigation;
   Identity_map<char> done;  // the svertices whose edge has been linked from its other half
   done.reserve(snc.number_of_svertices());

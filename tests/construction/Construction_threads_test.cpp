@@ -49,6 +49,8 @@ Stage_texts stages_on(const Surface& s, std::size_t threads, const std::vector<s
   build_surface_sphere_maps(S, P, err, threads);
   r.err = err.str();
   r.dumps.push_back(dump_of(S));
+  pair_svertices(S, threads);
+  r.dumps.push_back(dump_of(S));
   return r;
 }
 

@@ -71,7 +71,9 @@ Stage_texts stages_on(const Surface& s, std::size_t threads, const std::vector<s
   Stage_texts r;
   std::ostringstream err;
   compute_facet_planes(P, err);
-  if (degenerate.empty()) EXPECT_TRUE(check_surface(P).ok());
+  if (degenerate.empty()) {
+    EXPECT_TRUE(check_surface(P).ok());
+  }
   std::size_t index = 0;
   for (Polyhedron_3::Facet* f : P.facets()) {
     for (std::size_t d : degenerate)

@@ -7,13 +7,12 @@
 // the twin of one shalfedge and leaves it through the next.
 
 #include <algorithm>
-#include <cstdint>
 #include <vector>
 
 #include "construction/Synthesis.h"
 #include "kernel/Exact_sign.h"
 #include "kernel/Parallel.h"
-#include "snc/Identity_map.h"
+#include "snc/SNC_const_decorator.h"
 #include "snc/SNC_navigation.h"
 
 namespace VORM {
@@ -30,10 +29,12 @@ bool is_opposite(const Great_circle& g, const Great_circle& h) {
          sign_of_difference_of_products(g.b(), h.c(), g.c(), h.b()) == 0;
 }
 
-// The facet cycles through the edge of e and its twin et: one geometric match fixes the first
-// pair, the rest follow by walking the two rotations in opposite senses. Writes the prev links
-// of the shalfedges leaving e and et and the next links of those entering them, nothing else.
-void link_edge(SVertex_handle e, SVertex_handle et) {
+// e's side of the facet cycles through the edge of e and its twin et: one geometric match fixes
+// the first pair, the rest follow by walking the two rotations in opposite senses. Writes the
+// prev links of the shalfedges leaving e and the next links of those entering e, all items of
+// e's sphere map; the side of et is linked from et. Both sides find the same pairs, since every
+// circle leaves an svertex once.
+void link_side(SVertex_handle e, SVertex_handle et) {
   using N = SNC_navigation;
   SHalfedge_handle s = e->out_sedge;
   SHalfedge_handle t = nullptr;
@@ -47,79 +48,53 @@ void link_edge(SVertex_handle e, SVertex_handle et) {
 
   const SHalfedge_handle start = s;
   do {
-    SHalfedge_handle tt = t->twin;
-    SHalfedge_handle st = s->twin;
-    tt->next = s;
-    s->prev = tt;
-    st->next = t;
-    t->prev = st;
+    s->prev = t->twin;
+    s->twin->next = t;
     s = N::next_out_sedge(s);
     t = N::previous_out_sedge(t);
   } while (s != start);
 }
 
-// Svertices per chunk of the parallel pass.
-constexpr std::size_t svertices_per_chunk = 8192;
-
-// The edges one by one in list order, each from the first of its two svertices.
-void link_in_list_order(SNC_structure& snc) {
-  Identity_map<char> done;  // the svertices whose edge has been linked from its other half
-  done.reserve(snc.number_of_svertices());
-  for (SVertex_handle e : snc.svertices()) {
-    if (done.contains(e)) continue;
-    SVertex_handle et = e->twin;
-    if (et != nullptr) done.set(et, 1);
-    if (e->out_sedge == nullptr || et == nullptr || et->out_sedge == nullptr) continue;
-    link_edge(e, et);
-  }
+void link_sides(SVertex_handle e) {
+  SVertex_handle et = e->twin;
+  if (e->out_sedge == nullptr || et == nullptr || et->out_sedge == nullptr) return;
+  link_side(e, et);
 }
+
+// Vertices per chunk of the parallel pass.
+constexpr std::size_t vertices_per_chunk = 1024;
 
 }  // namespace
 
 void link_facet_cycles(SNC_structure& snc, std::size_t threads) {
+  // Every svertex links its own side of its edge, so the result depends neither on the order nor
+  // on how often a side is linked. Chunks of vertices link the svertices of their runs side by
+  // side, each writing only the items of its own vertices' sphere maps; when the runs miss an
+  // svertex, the whole list is walked on the calling thread afterwards.
   if (threads == 0) threads = parallel::thread_count();
-  if (threads < 2 || snc.number_of_svertices() <= svertices_per_chunk) {
-    link_in_list_order(snc);
+  if (threads < 2 || snc.number_of_vertices() <= vertices_per_chunk) {
+    for (SVertex_handle e : snc.svertices()) link_sides(e);
     return;
   }
-  // Every edge is linked from the svertex that comes first in the list, as in list order; the
-  // edges write disjoint links, so chunks of the list link theirs side by side. The local runs of
-  // the vertices are contiguous, so of two svertices at different vertices the one whose vertex's
-  // run comes first in the list comes first. Twins that are not mutual, an edge from a vertex to
-  // itself or a run that does not start at its vertex's first svertex leave the order to the
-  // walk in list order.
-  std::vector<SVertex_handle> svertices;
-  svertices.reserve(snc.number_of_svertices());
-  Identity_map<std::uint32_t> run_rank;  // a vertex's place among the runs in list order
-  run_rank.reserve(snc.number_of_vertices());
-  for (SVertex_handle e : snc.svertices()) {
-    SVertex_handle et = e->twin;
-    if (et != nullptr && (et->twin != e || et->source == e->source)) {
-      link_in_list_order(snc);
-      return;
-    }
-    if (e->source->svs == e) run_rank.set(e->source, static_cast<std::uint32_t>(run_rank.size()));
-    svertices.push_back(e);
-  }
-  for (SVertex_handle e : svertices) {
-    if (!run_rank.contains(e->source)) {
-      link_in_list_order(snc);
-      return;
-    }
-  }
-  const std::size_t n = svertices.size();
+  std::vector<Vertex_handle> vertices;
+  vertices.reserve(snc.number_of_vertices());
+  for (Vertex_handle v : snc.vertices()) vertices.push_back(v);
+  const std::size_t chunks = parallel::chunk_count(vertices.size(), vertices_per_chunk);
+  std::vector<std::size_t> linked(chunks, 0);
   parallel::for_each_chunk(
-      parallel::chunk_count(n, svertices_per_chunk),
+      chunks,
       [&](std::size_t c) {
-        for (std::size_t i = c * svertices_per_chunk; i < std::min(n, (c + 1) * svertices_per_chunk); ++i) {
-          SVertex_handle e = svertices[i];
-          SVertex_handle et = e->twin;
-          if (e->out_sedge == nullptr || et == nullptr || et->out_sedge == nullptr) continue;
-          if (*run_rank.find(et->source) < *run_rank.find(e->source)) continue;  // linked from et
-          link_edge(e, et);
-        }
+        for (std::size_t i = c * vertices_per_chunk; i < std::min(vertices.size(), (c + 1) * vertices_per_chunk); ++i)
+          for (SVertex_handle e : SNC_const_decorator::svertices_of(vertices[i])) {
+            link_sides(e);
+            ++linked[c];
+          }
       },
       threads);
+  std::size_t in_runs = 0;
+  for (std::size_t n : linked) in_runs += n;
+  if (in_runs != snc.number_of_svertices())
+    for (SVertex_handle e : snc.svertices()) link_sides(e);
 }
 
 }  // namespace VORM

@@ -432,7 +432,7 @@ void build_fans(SNC_structure& snc, const Polyhedron_3& P, std::ostream* diagnos
         Fan_ends* ends = nullptr;
         if (fan_ends != nullptr) {
           ends = &chunk->fan_ends;
-          ends->ends.reserve(7 * (end - begin));
+          ends->ends.reserve(7 * (end - begin));  // about six edges per vertex
         }
         for (std::size_t i = begin; i < end; ++i)
           build_fan(chunk->snc, *vertices[i], circles, wrong != nullptr ? &chunk->wrong_cycles : nullptr, ends);

@@ -133,7 +133,7 @@ namespace {
 // Svertices per chunk of the key computation and of the sort; line groups per chunk of the
 // pairing.
 constexpr std::size_t svertices_per_chunk = 8192;
-constexpr std::size_t groups_per_chunk = 4096;
+constexpr std::size_t groups_per_chunk = 256;
 
 }  // namespace
 

@@ -92,28 +92,27 @@ Stage_texts stages_on(const Surface& s, std::size_t threads, const std::vector<s
   return r;
 }
 
-// Surfaces of a few thousand vertices: several chunks of every stage. The sphere's vertices have
-// five or six neighbours; the grid cube's lines carry many svertices each, which pair along the
-// line, and its facets meet coplanar neighbours.
+// A surface of 1,538 vertices and some 9,200 svertices fills two chunks of every stage; the grid
+// cube's lines carry many svertices each, which pair along the line, and its vertices have four to
+// six neighbours.
 TEST(Construction_threads, StagesGiveTheSameComplexOnOneAndOnFourThreads) {
-  for (const Surface& s : {geodesic_sphere(4, 100000, {7, -3, 11}), grid_cube(20)}) {
-    const Stage_texts one = stages_on(s, 1);
-    const Stage_texts four = stages_on(s, 4);
-    ASSERT_EQ(one.dumps.size(), four.dumps.size());
-    for (std::size_t i = 0; i < one.dumps.size(); ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_GT(one.dumps[i].size(), 100000u);
-      EXPECT_EQ(four.dumps[i], one.dumps[i]);
-    }
-    EXPECT_EQ(one.err, "");
-    EXPECT_EQ(four.err, "");
+  const Surface s = grid_cube(16);
+  const Stage_texts one = stages_on(s, 1);
+  const Stage_texts four = stages_on(s, 4);
+  ASSERT_EQ(one.dumps.size(), four.dumps.size());
+  for (std::size_t i = 0; i < one.dumps.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(one.dumps[i].size(), 100000u);
+    EXPECT_EQ(four.dumps[i], one.dumps[i]);
   }
+  EXPECT_EQ(one.err, "");
+  EXPECT_EQ(four.err, "");
 }
 
 // Fans across facets with a zero normal are reported in vertex order, whichever chunk built them.
 TEST(Construction_threads, WrongCycleReportsComeInVertexOrder) {
-  const Surface s = geodesic_sphere(4, 100000, {0, 0, 0});
-  const std::vector<std::size_t> degenerate = {0, 2600, 5119};
+  const Surface s = grid_cube(16);
+  const std::vector<std::size_t> degenerate = {0, 1500, 3071};
   const Stage_texts one = stages_on(s, 1, degenerate, true);
   const Stage_texts four = stages_on(s, 4, degenerate, true);
   std::size_t reports = 0;

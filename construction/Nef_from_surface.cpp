@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "construction/Build_volumes.h"
 #include "construction/Synthesis.h"
 #include "kernel/Gmpz.h"
+#include "kernel/Parallel.h"
 #include "kernel/Point_3.h"
 #include "kernel/Small_integer.h"
 #include "kernel/Vector_3.h"
@@ -174,15 +176,42 @@ struct Facet_circles {
   Great_circle inner;
   Great_circle outer;
 };
-using Circle_table = Identity_map<Facet_circles>;
+// The circles of every facet, in facet order, and where each facet's pair is.
+struct Circle_table {
+  std::vector<std::optional<Facet_circles>> circles;
+  Identity_map<const Facet_circles*> of_facet;
 
-Circle_table facet_circles(const Polyhedron_3& P) {
+  const Facet_circles& operator[](const Facet* f) const { return **of_facet.find(f); }
+};
+
+// Facets per chunk of the circle table.
+constexpr std::size_t circle_facets_per_chunk = 4096;
+
+Circle_table facet_circles(const Polyhedron_3& P, std::size_t threads) {
   Circle_table table;
-  table.reserve(P.size_of_facets());
-  for (const Facet* f : P.facets()) {
-    const Plane_3& h = f->plane;
-    table.set(f, Facet_circles{Great_circle(-h.a(), -h.b(), -h.c()), Great_circle(h.a(), h.b(), h.c())});
+  std::vector<const Facet*> facets;
+  facets.reserve(P.size_of_facets());
+  for (const Facet* f : P.facets()) facets.push_back(f);
+  table.circles.resize(facets.size());
+  auto make = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const Plane_3& h = facets[i]->plane;
+      table.circles[i].emplace(Facet_circles{Great_circle(-h.a(), -h.b(), -h.c()), Great_circle(h.a(), h.b(), h.c())});
+    }
+  };
+  const std::size_t chunks = parallel::chunk_count(facets.size(), circle_facets_per_chunk);
+  if (chunks <= 1 || threads <= 1) {
+    make(0, facets.size());
+  } else {
+    parallel::for_each_chunk(
+        chunks,
+        [&](std::size_t c) {
+          make(c * circle_facets_per_chunk, std::min(facets.size(), (c + 1) * circle_facets_per_chunk));
+        },
+        threads);
   }
+  table.of_facet.reserve(facets.size());
+  for (std::size_t i = 0; i < facets.size(); ++i) table.of_facet.set(facets[i], &*table.circles[i]);
   return table;
 }
 
@@ -241,10 +270,11 @@ struct Fan_ends {
   }
 };
 
-// diagnostics: where a fan step across a degenerate facet is reported; null for a checked
-// surface, which has none.
+// wrong_cycles: where a fan step runs across a degenerate facet, the vertex's stored halfedge is
+// listed (its report is written later, in vertex order); null for a checked surface, which has
+// none.
 void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table& circles,
-               std::ostream* diagnostics, Fan_ends* fan_ends) {
+               std::vector<const Halfedge*>* wrong_cycles, Fan_ends* fan_ends) {
   const Halfedge* stored = pv.halfedge;
   if (stored == nullptr) return;  // on no facet: nothing of the solid's boundary
   const Point_3& p = pv.point;
@@ -261,7 +291,7 @@ void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table&
   SHalfedge_handle first = nullptr;
   SHalfedge_handle last = nullptr;
   auto add_edge = [&](SVertex_handle to) {
-    SHalfedge_handle e = new_fan_edge(snc, nv, sv_prev, to, *circles.find(pe_prev->face), fint, fext);
+    SHalfedge_handle e = new_fan_edge(snc, nv, sv_prev, to, circles[pe_prev->face], fint, fext);
     if (last != nullptr) link_fan(last, e);
     if (first == nullptr) first = e;
     last = e;
@@ -269,8 +299,7 @@ void build_fan(SNC_structure& snc, const Surface_vertex& pv, const Circle_table&
   while (pe != stored) {
     SVertex_handle sv = snc.new_svertex(nv, edge_direction(p, pe->opposite->vertex->point), true);
     if (fan_ends != nullptr) fan_ends->record(sv, pe);
-    if (diagnostics != nullptr && pe_prev->face->plane.is_degenerate())
-      report_wrong_cycle(stored, *diagnostics);
+    if (wrong_cycles != nullptr && pe_prev->face->plane.is_degenerate()) wrong_cycles->push_back(stored);
     add_edge(sv);
     sv_prev = sv;
     pe_prev = pe;
@@ -357,19 +386,75 @@ std::size_t compute_facet_planes(Polyhedron_3& P, std::ostream& err) {
 
 namespace {
 
+// Surface vertices per chunk of the parallel fan build: enough that appending a chunk's structure
+// costs little against building it, few enough that an L5 sphere fills several chunks.
+constexpr std::size_t fan_vertices_per_chunk = 1024;
+
+// The fans of P's vertices in vertex order, appended to snc; with diagnostics, the wrong-cycle
+// reports in vertex order. On several threads every chunk of vertices builds its fans into a
+// structure of its own (reading only the surface and the circle table), and the calling thread
+// appends the chunks' structures, reports and fan ends in chunk order: the same items in the
+// same list order, the same entries and the same reports as building every fan in snc.
 void build_fans(SNC_structure& snc, const Polyhedron_3& P, std::ostream* diagnostics,
-                Fan_ends* fan_ends) {
-  const Circle_table circles = facet_circles(P);
+                Fan_ends* fan_ends, std::size_t threads) {
+  if (threads == 0) threads = parallel::thread_count();
+  const Circle_table circles = facet_circles(P, threads);
   // Two sface entries per vertex: the map is sized once.
   snc.sm_entry_map().reserve(snc.sm_entry_map().size() + 2 * P.size_of_vertices());
   if (fan_ends != nullptr) fan_ends->ends.reserve(P.size_of_halfedges());
-  for (const Surface_vertex* pv : P.vertices()) build_fan(snc, *pv, circles, diagnostics, fan_ends);
+  std::vector<const Halfedge*> wrong_cycles;
+  auto report = [&](const std::vector<const Halfedge*>& stored) {
+    for (const Halfedge* h : stored) report_wrong_cycle(h, *diagnostics);
+  };
+  std::vector<const Halfedge*>* wrong = diagnostics != nullptr ? &wrong_cycles : nullptr;
+
+  const std::size_t chunks = parallel::chunk_count(P.size_of_vertices(), fan_vertices_per_chunk);
+  if (chunks <= 1 || threads <= 1) {
+    for (const Surface_vertex* pv : P.vertices()) build_fan(snc, *pv, circles, wrong, fan_ends);
+    if (wrong != nullptr) report(wrong_cycles);
+    return;
+  }
+  std::vector<const Surface_vertex*> vertices;
+  vertices.reserve(P.size_of_vertices());
+  for (const Surface_vertex* pv : P.vertices()) vertices.push_back(pv);
+  struct Chunk {
+    SNC_structure snc;
+    std::vector<const Halfedge*> wrong_cycles;
+    Fan_ends fan_ends;
+  };
+  std::vector<std::unique_ptr<Chunk>> built(chunks);
+  parallel::for_each_chunk_merged(
+      chunks,
+      [&](std::size_t c) {
+        auto chunk = std::make_unique<Chunk>();
+        const std::size_t begin = c * fan_vertices_per_chunk;
+        const std::size_t end = std::min(vertices.size(), begin + fan_vertices_per_chunk);
+        chunk->snc.sm_entry_map().reserve(2 * (end - begin));
+        Fan_ends* ends = nullptr;
+        if (fan_ends != nullptr) {
+          ends = &chunk->fan_ends;
+          ends->ends.reserve(7 * (end - begin));  // about six edges per vertex
+        }
+        for (std::size_t i = begin; i < end; ++i)
+          build_fan(chunk->snc, *vertices[i], circles, wrong != nullptr ? &chunk->wrong_cycles : nullptr, ends);
+        built[c] = std::move(chunk);
+      },
+      [&](std::size_t c) {
+        Chunk& chunk = *built[c];
+        snc.append(chunk.snc);
+        if (wrong != nullptr) report(chunk.wrong_cycles);
+        if (fan_ends != nullptr)
+          fan_ends->ends.insert(fan_ends->ends.end(), chunk.fan_ends.ends.begin(), chunk.fan_ends.ends.end());
+        built[c].reset();
+      },
+      threads);
 }
 
 }  // namespace
 
-void build_surface_sphere_maps(SNC_structure& snc, const Polyhedron_3& P, std::ostream& err) {
-  build_fans(snc, P, &err, nullptr);
+void build_surface_sphere_maps(SNC_structure& snc, const Polyhedron_3& P, std::ostream& err,
+                               std::size_t threads) {
+  build_fans(snc, P, &err, nullptr, threads);
 }
 
 namespace {
@@ -518,7 +603,7 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
     // surface joins, which edges overlapping along a line would break.
     Fan_ends fan_ends;
     progress::stage("construction: sphere maps");
-    build_fans(S, P, nullptr, &fan_ends);  // checked: no degenerate facet to report
+    build_fans(S, P, nullptr, &fan_ends, 0);  // checked: no degenerate facet to report
     progress::stage("construction: edges");
     pair_svertices(S);
     if (!fan_ends.edges_follow_surface()) {

@@ -75,8 +75,11 @@ std::size_t compute_facet_planes(Polyhedron_3& P, std::ostream& err);
 Vector_3 newell_normal(const Polyhedron_3::Facet& f);
 
 // Stage 2: one vertex with its fan sphere map per surface vertex, in vertex order, appended to
-// snc. Expects a closed surface whose planes are set; vertices on no facet are skipped.
-void build_surface_sphere_maps(SNC_structure& snc, const Polyhedron_3& P, std::ostream& err);
+// snc. Expects a closed surface whose planes are set; vertices on no facet are skipped. Runs on up
+// to `threads` threads (0: parallel::thread_count()); the result and the diagnostics do not depend
+// on their number.
+void build_surface_sphere_maps(SNC_structure& snc, const Polyhedron_3& P, std::ostream& err,
+                               std::size_t threads = 0);
 
 // The first reason, in this order, why P (planes set) does not bound a solid: border halfedges,
 // a zero normal, corners off their facet's plane, two vertices at one point.

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "construction/Synthesis.h"
 #include "kernel/Gmpz.h"
+#include "kernel/Parallel.h"
 #include "kernel/Point_3.h"
 #include "kernel/Small_integer.h"
 #include "kernel/Vector_3.h"
@@ -126,26 +128,59 @@ bool small_key_of(const Line_key& key, std::array<std::int64_t, 6>& small) {
 
 }  // namespace
 
-void pair_svertices(SNC_structure& snc) {
+namespace {
+
+// Svertices per chunk of the key computation and of the sort; line groups per chunk of the
+// pairing.
+constexpr std::size_t svertices_per_chunk = 8192;
+constexpr std::size_t groups_per_chunk = 256;
+
+}  // namespace
+
+void pair_svertices(SNC_structure& snc, std::size_t threads) {
+  if (threads == 0) threads = parallel::thread_count();
   // Every svertex with its line's key, sorted by key (machine keys before exact ones) and, within
-  // a line, in list order; the lines are then paired off one run at a time.
-  std::vector<Line_entry> entries;
+  // a line, in list order; the lines are then paired off one run at a time. Keys are computed in
+  // chunks of the list, exact keys numbered in list order; the sort's order is total (positions
+  // differ), so sorting in chunks gives the vector one sort gives; every line group pairs only
+  // its own svertices, so groups are paired in chunks.
+  std::vector<SVertex_handle> svertices;
+  svertices.reserve(snc.number_of_svertices());
+  for (SVertex_handle e : snc.svertices()) svertices.push_back(e);
+  const std::size_t n = svertices.size();
+  // Left uninitialised: the chunks that compute the keys are the first to touch the pages.
+  const std::unique_ptr<Line_entry[]> entries = std::make_unique_for_overwrite<Line_entry[]>(n);
+  const std::size_t key_chunks = parallel::chunk_count(n, svertices_per_chunk);
+  std::vector<std::vector<Line_key>> chunk_big_keys(key_chunks);
+  parallel::for_each_chunk(
+      key_chunks,
+      [&](std::size_t c) {
+        std::vector<Line_key>& big_keys = chunk_big_keys[c];
+        for (std::size_t i = c * svertices_per_chunk; i < std::min(n, (c + 1) * svertices_per_chunk); ++i) {
+          SVertex_handle e = svertices[i];
+          const Point_3& p = e->source->point;
+          Line_entry entry{{}, no_big, -1, static_cast<std::uint32_t>(i), e};
+          if (!small_line_key(p, e->point, entry)) {
+            int inverted = -1;
+            Line_key key = line_key(p, p + e->point.to_vector(), inverted);
+            entry.inverted = inverted;
+            if (!small_key_of(key, entry.small)) {
+              entry.small = {};
+              entry.big = static_cast<std::uint32_t>(big_keys.size());
+              big_keys.push_back(std::move(key));
+            }
+          }
+          entries[i] = entry;
+        }
+      },
+      threads);
   std::vector<Line_key> big_keys;
-  entries.reserve(snc.number_of_svertices());
-  for (SVertex_handle e : snc.svertices()) {
-    const Point_3& p = e->source->point;
-    Line_entry entry{{}, no_big, -1, static_cast<std::uint32_t>(entries.size()), e};
-    if (!small_line_key(p, e->point, entry)) {
-      int inverted = -1;
-      Line_key key = line_key(p, p + e->point.to_vector(), inverted);
-      entry.inverted = inverted;
-      if (!small_key_of(key, entry.small)) {
-        entry.small = {};
-        entry.big = static_cast<std::uint32_t>(big_keys.size());
-        big_keys.push_back(std::move(key));
-      }
-    }
-    entries.push_back(entry);
+  for (std::size_t c = 0; c < key_chunks; ++c) {
+    if (chunk_big_keys[c].empty()) continue;
+    const auto offset = static_cast<std::uint32_t>(big_keys.size());
+    for (std::size_t i = c * svertices_per_chunk; i < std::min(n, (c + 1) * svertices_per_chunk); ++i)
+      if (entries[i].big != no_big) entries[i].big += offset;
+    for (Line_key& key : chunk_big_keys[c]) big_keys.push_back(std::move(key));
   }
   const Line_key_less exact_less;
   // Three-way order of the keys: machine keys before exact ones.
@@ -160,31 +195,41 @@ void pair_svertices(SNC_structure& snc) {
     return exact_less(big_keys[b.big], big_keys[a.big]) ? 1 : 0;
   };
   // Keys tie only within a line; the list position keeps such runs in list order.
-  std::sort(entries.begin(), entries.end(), [&](const Line_entry& a, const Line_entry& b) {
-    if (const int c = key_compare(a, b); c != 0) return c < 0;
-    return a.position < b.position;
-  });
-  std::vector<Edge_end_key> ends;
-  for (std::size_t i = 0; i < entries.size();) {
-    std::size_t j = i + 1;
-    while (j < entries.size() && key_compare(entries[i], entries[j]) == 0) ++j;
-    if (j - i == 2) {
-      // The two ends of one edge, whichever comes first along the line.
-      entries[i].sv->twin = entries[i + 1].sv;
-      entries[i + 1].sv->twin = entries[i].sv;
-      i = j;
-      continue;
-    }
-    ends.clear();
-    for (std::size_t k = i; k < j; ++k)
-      ends.push_back(Edge_end_key{&entries[k].sv->source->point, entries[k].inverted, entries[k].sv});
-    std::stable_sort(ends.begin(), ends.end(), comes_before);
-    for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
-      ends[k].sv->twin = ends[k + 1].sv;
-      ends[k + 1].sv->twin = ends[k].sv;
-    }
-    i = j;
-  }
+  parallel::sort_total(
+      entries.get(), n,
+      [&](const Line_entry& a, const Line_entry& b) {
+        if (const int c = key_compare(a, b); c != 0) return c < 0;
+        return a.position < b.position;
+      },
+      svertices_per_chunk, threads);
+  std::vector<std::uint32_t> bounds;
+  for (std::size_t i = 0; i < n; ++i)
+    if (i == 0 || key_compare(entries[i - 1], entries[i]) != 0) bounds.push_back(static_cast<std::uint32_t>(i));
+  bounds.push_back(static_cast<std::uint32_t>(n));
+  const std::size_t groups = bounds.size() - 1;
+  parallel::for_each_chunk(
+      parallel::chunk_count(groups, groups_per_chunk),
+      [&](std::size_t c) {
+        std::vector<Edge_end_key> ends;
+        for (std::size_t g = c * groups_per_chunk; g < std::min(groups, (c + 1) * groups_per_chunk); ++g) {
+          const std::size_t i = bounds[g], j = bounds[g + 1];
+          if (j - i == 2) {
+            // The two ends of one edge, whichever comes first along the line.
+            entries[i].sv->twin = entries[i + 1].sv;
+            entries[i + 1].sv->twin = entries[i].sv;
+            continue;
+          }
+          ends.clear();
+          for (std::size_t k = i; k < j; ++k)
+            ends.push_back(Edge_end_key{&entries[k].sv->source->point, entries[k].inverted, entries[k].sv});
+          std::stable_sort(ends.begin(), ends.end(), comes_before);
+          for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
+            ends[k].sv->twin = ends[k + 1].sv;
+            ends[k + 1].sv->twin = ends[k].sv;
+          }
+        }
+      },
+      threads);
 }
 
 }  // namespace VORM

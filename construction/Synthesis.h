@@ -22,6 +22,8 @@
 // No step checks its input; local pictures that are not those of a Nef polyhedron give an
 // unspecified result.
 
+#include <cstddef>
+
 #include "point_location/SNC_point_locator.h"
 #include "snc/SNC_structure.h"
 
@@ -31,8 +33,10 @@ namespace VORM {
 // snc before the first ray is shot.
 void run_synthesis(SNC_structure& snc, SNC_point_locator* locator);
 
-void pair_svertices(SNC_structure& snc);
-void link_facet_cycles(SNC_structure& snc);
+// Steps 1 and 2 run on up to `threads` threads (0: parallel::thread_count()); the result does not
+// depend on their number.
+void pair_svertices(SNC_structure& snc, std::size_t threads = 0);
+void link_facet_cycles(SNC_structure& snc, std::size_t threads = 0);
 void build_facets(SNC_structure& snc);
 void build_volumes(SNC_structure& snc, SNC_point_locator* locator);
 

@@ -14,8 +14,10 @@
 // exception thrown by a chunk stops the pass: chunks not yet started are skipped, and the one of
 // the lowest chunk is rethrown on the calling thread once no chunk is running any more.
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace VORM::parallel {
 
@@ -43,5 +45,42 @@ void for_each_chunk(std::size_t chunks, const std::function<void(std::size_t)>& 
 // merge(0), work(1), merge(1), ...
 void for_each_chunk_merged(std::size_t chunks, const std::function<void(std::size_t)>& work,
                            const std::function<void(std::size_t)>& merge, std::size_t threads = 0);
+
+// Sorts the n elements at `first` by `less`, a strict order under which no two of them are
+// equivalent, so that the result is the one std::sort gives: chunks of `grain` elements are sorted
+// side by side, then merged in pairs, round by round, on up to `threads` threads (0:
+// thread_count()). The merge buffer is default-initialised, so for trivial types its pages are
+// first touched by the threads that merge into them.
+template <class T, class Less>
+void sort_total(T* first, std::size_t n, Less less, std::size_t grain, std::size_t threads = 0) {
+  if (threads == 0) threads = thread_count();
+  if (threads < 2 || n <= grain) {
+    std::sort(first, first + n, less);
+    return;
+  }
+  for_each_chunk(
+      chunk_count(n, grain),
+      [&](std::size_t c) { std::sort(first + c * grain, first + std::min(n, (c + 1) * grain), less); },
+      threads);
+  const std::unique_ptr<T[]> buffer = std::make_unique_for_overwrite<T[]>(n);
+  T* from = first;
+  T* to = buffer.get();
+  for (std::size_t width = grain; width < n; width *= 2) {
+    for_each_chunk(
+        chunk_count(n, 2 * width),
+        [&](std::size_t c) {
+          const std::size_t lo = c * 2 * width, mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
+          std::merge(from + lo, from + mid, from + mid, from + hi, to + lo, less);
+        },
+        threads);
+    std::swap(from, to);
+  }
+  if (from != first) {
+    for_each_chunk(
+        chunk_count(n, grain),
+        [&](std::size_t c) { std::copy(from + c * grain, from + std::min(n, (c + 1) * grain), first + c * grain); },
+        threads);
+  }
+}
 
 }  // namespace VORM::parallel

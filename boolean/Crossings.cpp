@@ -102,6 +102,14 @@ std::vector<Item_box> boxes_of(const std::vector<H>& items, int& next_id) {
   return boxes;
 }
 
+// The same boxes with identifiers consecutive from next_id (next_id moves past them): the boxes
+// of one operand's edges serve two stages, which number them apart.
+std::vector<Item_box> renumbered(const std::vector<Item_box>& boxes, int& next_id) {
+  std::vector<Item_box> copy(boxes);
+  for (Item_box& b : copy) b.id = next_id++;
+  return copy;
+}
+
 // The first item of each twin pair in list order (item links are plain pointers, hence the cast).
 template <class H, class Range>
 std::vector<H> first_of_twins(const Range& items, std::size_t n) {
@@ -138,9 +146,9 @@ std::vector<Crossing> find_crossings(const SNC_structure& first, const SNC_struc
   others[0] = boxes_of(second_edges, next_id);
   edges[0] = boxes_of(first_edges, next_id);
   others[1] = boxes_of(facet_representatives(second), next_id);
-  edges[1] = boxes_of(first_edges, next_id);
+  edges[1] = renumbered(edges[0], next_id);
   others[2] = boxes_of(facet_representatives(first), next_id);
-  edges[2] = boxes_of(second_edges, next_id);
+  edges[2] = renumbered(others[0], next_id);
   // The stages' box intersections are independent of each other.
   std::vector<Candidate> candidates[3];
   parallel::for_each_chunk(3, [&](std::size_t stage) {

@@ -14,8 +14,11 @@
 // exception thrown by a chunk stops the pass: chunks not yet started are skipped, and the one of
 // the lowest chunk is rethrown on the calling thread once no chunk is running any more.
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace VORM::parallel {
 
@@ -43,5 +46,35 @@ void for_each_chunk(std::size_t chunks, const std::function<void(std::size_t)>& 
 // merge(0), work(1), merge(1), ...
 void for_each_chunk_merged(std::size_t chunks, const std::function<void(std::size_t)>& work,
                            const std::function<void(std::size_t)>& merge, std::size_t threads = 0);
+
+// Sorts v by `less`, a strict weak order: chunks of `grain` elements are sorted side by side,
+// then neighbouring sorted runs are merged in pairs, the merges of a round side by side. With a
+// total order the result is that of one sort; elements that are merely equivalent may come out in
+// another order than std::sort would leave them in. One thread, or one chunk, sorts in one go.
+template <class T, class Less>
+void sort_in_chunks(std::vector<T>& v, Less less, std::size_t grain) {
+  const std::size_t n = v.size();
+  if (chunk_count(n, grain) < 2 || thread_count() < 2) {
+    std::sort(v.begin(), v.end(), less);
+    return;
+  }
+  for_each_chunk(chunk_count(n, grain), [&](std::size_t c) {
+    std::sort(v.begin() + c * grain, v.begin() + std::min(n, (c + 1) * grain), less);
+  });
+  std::vector<T> buffer(n);
+  std::vector<T>* from = &v;
+  std::vector<T>* to = &buffer;
+  for (std::size_t width = grain; width < n; width *= 2) {
+    for_each_chunk(chunk_count(n, 2 * width), [&](std::size_t p) {
+      const std::size_t lo = p * 2 * width;
+      const std::size_t mid = std::min(n, lo + width);
+      const std::size_t hi = std::min(n, lo + 2 * width);
+      std::merge(from->begin() + lo, from->begin() + mid, from->begin() + mid, from->begin() + hi,
+                 to->begin() + lo, less);
+    });
+    std::swap(from, to);
+  }
+  if (from != &v) v.swap(buffer);
+}
 
 }  // namespace VORM::parallel

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -78,6 +79,20 @@ TEST(Parallel, FailuresReachTheCallerAndNestedPassesRunInOrder) {
 
 // Handles to one value copied and dropped on many threads at once: the count ends where it began
 // and the value is intact (a plain count loses updates and frees the value early).
+// Sorted in chunks and merged in rounds, for lengths around the chunk multiples: the result of
+// one sort.
+TEST(Parallel, SortInChunksGivesTheOneSortResult) {
+  for (std::size_t n : {0u, 1u, 99u, 100u, 101u, 399u, 1000u, 1537u}) {
+    std::vector<int> v(n);
+    unsigned state = 7;
+    for (int& x : v) x = static_cast<int>((state = state * 1103515245u + 12345u) >> 16) % 500;
+    std::vector<int> expected = v;
+    std::sort(expected.begin(), expected.end());
+    parallel::sort_in_chunks(v, [](int a, int b) { return a < b; }, 100);
+    EXPECT_EQ(v, expected) << n;
+  }
+}
+
 TEST(Parallel, SharedValuesSurviveCopiesOnManyThreads) {
   const Point_3 p(Gmpz(123456789), Gmpz(-5), Gmpz(7), Gmpz(3));
   const int before = p.hx().use_count();

@@ -9,18 +9,27 @@ namespace VORM {
 
 namespace {
 
-using Box = const Item_box*;
+// The part of an item box the sweeps read, with the position of the box in its set. The sweeps
+// move these by value: partitions and sorts then stream through contiguous memory instead of
+// following pointers to scattered boxes, and since they compare the same values at the same
+// positions, they permute them exactly as they would permute pointers.
+struct Box {
+  double lo[3];
+  double hi[3];
+  int id;
+  int index;
+};
 using Iterator = std::vector<Box>::iterator;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr int top_dimension = 2;
 
 // (lower corner in d, identifier): the order of the scans and of containment.
-bool lo_less(Box a, Box b, int d) {
-  return a->lo[d] < b->lo[d] || (a->lo[d] == b->lo[d] && a->id < b->id);
+bool lo_less(const Box& a, const Box& b, int d) {
+  return a.lo[d] < b.lo[d] || (a.lo[d] == b.lo[d] && a.id < b.id);
 }
 
-bool overlap(Box a, Box b, int d) { return a->lo[d] <= b->hi[d] && b->lo[d] <= a->hi[d]; }
+bool overlap(const Box& a, const Box& b, int d) { return a.lo[d] <= b.hi[d] && b.lo[d] <= a.hi[d]; }
 
 // The classic C library generator (values 0 .. 32767), so that the draws are the same on every
 // machine and independent of anyone else's use of the library's generator.
@@ -37,7 +46,9 @@ class Draws {
 
 class Segment_tree {
  public:
-  Segment_tree(Box_pair_call_back& cb) : cb_(cb) {}
+  Segment_tree(const std::vector<Item_box>& A, const std::vector<Item_box>& B,
+               Box_pair_call_back& cb)
+      : A_(A), B_(B), cb_(cb) {}
 
   void run(Iterator p_begin, Iterator p_end, Iterator i_begin, Iterator i_end, double lo, double hi,
            int d, bool in_order) {
@@ -55,19 +66,19 @@ class Segment_tree {
     // dimensions decide, in both roles.
     Iterator rest = i_begin;
     if (lo != -infinity || hi != infinity) {
-      rest = std::partition(i_begin, i_end, [&](Box i) { return i->lo[d] < lo && i->hi[d] >= hi; });
+      rest = std::partition(i_begin, i_end, [&](const Box& i) { return i.lo[d] < lo && i.hi[d] >= hi; });
       run(p_begin, p_end, i_begin, rest, -infinity, infinity, d - 1, in_order);
       run(i_begin, rest, p_begin, p_end, -infinity, infinity, d - 1, !in_order);
     }
     const double m = approximate_median(p_begin, p_end, d);
-    Iterator split = std::partition(p_begin, p_end, [&](Box p) { return p->lo[d] < m; });
+    Iterator split = std::partition(p_begin, p_end, [&](const Box& p) { return p.lo[d] < m; });
     if (split == p_begin || split == p_end) {
       scan(p_begin, p_end, rest, i_end, d, in_order);
       return;
     }
-    Iterator low = std::partition(rest, i_end, [&](Box i) { return i->lo[d] < m; });
+    Iterator low = std::partition(rest, i_end, [&](const Box& i) { return i.lo[d] < m; });
     run(p_begin, split, rest, low, lo, m, d, in_order);
-    Iterator high = std::partition(rest, i_end, [&](Box i) { return i->hi[d] >= m; });
+    Iterator high = std::partition(rest, i_end, [&](const Box& i) { return i.hi[d] >= m; });
     run(split, p_end, rest, high, m, hi, d, in_order);
   }
 
@@ -77,21 +88,21 @@ class Segment_tree {
   // sorted by lo_less in d; each interval then looks at the points from the first one after it.
   void scan(Iterator p_begin, Iterator p_end, Iterator i_begin, Iterator i_end, int d,
             bool in_order) {
-    auto less = [d](Box a, Box b) { return lo_less(a, b, d); };
+    auto less = [d](const Box& a, const Box& b) { return lo_less(a, b, d); };
     std::sort(p_begin, p_end, less);
     std::sort(i_begin, i_end, less);
     Iterator first = p_begin;
     for (Iterator i = i_begin; i != i_end; ++i) {
       while (first != p_end && lo_less(*first, *i, d)) ++first;
-      for (Iterator p = first; p != p_end && (*p)->lo[d] <= (*i)->hi[d]; ++p) {
-        if ((*p)->id == (*i)->id) continue;
+      for (Iterator p = first; p != p_end && p->lo[d] <= i->hi[d]; ++p) {
+        if (p->id == i->id) continue;
         bool meet = true;
         for (int k = 0; k < d && meet; ++k) meet = overlap(*p, *i, k);
         if (!meet) continue;
         if (in_order)
-          cb_(**p, **i);
+          cb_(A_[p->index], B_[i->index]);
         else
-          cb_(**i, **p);
+          cb_(A_[i->index], B_[p->index]);
       }
     }
   }
@@ -107,7 +118,7 @@ class Segment_tree {
   double radon(Iterator begin, std::ptrdiff_t n, int d, int level) {
     if (level < 0) {
       const double r = static_cast<double>(draws_.next()) / 32768.0 * 2147483647.0;
-      return begin[static_cast<std::int64_t>(r) % n]->lo[d];
+      return begin[static_cast<std::int64_t>(r) % n].lo[d];
     }
     const double a = radon(begin, n, d, level - 1);
     const double b = radon(begin, n, d, level - 1);
@@ -115,22 +126,30 @@ class Segment_tree {
     return std::max(std::min(a, b), std::min(std::max(a, b), c));
   }
 
+  const std::vector<Item_box>& A_;
+  const std::vector<Item_box>& B_;
   Box_pair_call_back& cb_;
   Draws draws_;
 };
+
+// The non-empty boxes of a set, in set order.
+std::vector<Box> sweep_boxes(const std::vector<Item_box>& boxes) {
+  std::vector<Box> out;
+  out.reserve(boxes.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const Item_box& x = boxes[i];
+    if (x.is_empty()) continue;
+    out.push_back(Box{{x.lo[0], x.lo[1], x.lo[2]}, {x.hi[0], x.hi[1], x.hi[2]}, x.id, static_cast<int>(i)});
+  }
+  return out;
+}
 
 }  // namespace
 
 void box_intersection(const std::vector<Item_box>& A, const std::vector<Item_box>& B,
                       Box_pair_call_back& cb) {
-  std::vector<Box> a, b;
-  a.reserve(A.size());
-  b.reserve(B.size());
-  for (const Item_box& x : A)
-    if (!x.is_empty()) a.push_back(&x);
-  for (const Item_box& x : B)
-    if (!x.is_empty()) b.push_back(&x);
-  Segment_tree tree(cb);
+  std::vector<Box> a = sweep_boxes(A), b = sweep_boxes(B);
+  Segment_tree tree(A, B, cb);
   tree.run(a.begin(), a.end(), b.begin(), b.end(), -infinity, infinity, top_dimension, true);
   tree.run(b.begin(), b.end(), a.begin(), a.end(), -infinity, infinity, top_dimension, false);
 }

@@ -1,6 +1,7 @@
 #include "boolean/Crossings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <type_traits>
 
 #include "boolean/Box_intersection.h"
@@ -80,26 +81,30 @@ void test_candidates(const std::vector<Candidate>& candidates, bool inverse_orde
       });
 }
 
-// The boxes of items, with identifiers consecutive from next_id in item order (next_id moves past
-// them). Boxes only read the operand, so chunks of them are made apart.
+constexpr std::size_t boxes_per_chunk = 1024;  // adjustable parameter
+
+// Chunk `chunk` of the boxes of items, with identifiers consecutive from first_id in item order.
+// Boxes only read the operand, so chunks of them are made apart.
 template <class H>
-std::vector<Item_box> boxes_of(const std::vector<H>& items, int& next_id) {
-  std::vector<Item_box> boxes(items.size(), Item_box(0));
-  constexpr std::size_t boxes_per_chunk = 1024;
-  const int first_id = next_id;
-  parallel::for_each_chunk(parallel::chunk_count(items.size(), boxes_per_chunk), [&](std::size_t chunk) {
-    Item_box_maker make;
-    const std::size_t end = std::min(items.size(), (chunk + 1) * boxes_per_chunk);
-    for (std::size_t i = chunk * boxes_per_chunk; i < end; ++i) {
-      if constexpr (std::is_same_v<H, SVertex_handle>)
-        boxes[i] = make.edge_box(items[i]);
-      else
-        boxes[i] = make.facet_box(items[i]);
-      boxes[i].id = first_id + static_cast<int>(i);
-    }
-  });
-  next_id += static_cast<int>(items.size());
-  return boxes;
+void make_boxes(const std::vector<H>& items, int first_id, std::size_t chunk,
+                std::vector<Item_box>& boxes) {
+  Item_box_maker make;
+  const std::size_t end = std::min(items.size(), (chunk + 1) * boxes_per_chunk);
+  for (std::size_t i = chunk * boxes_per_chunk; i < end; ++i) {
+    if constexpr (std::is_same_v<H, SVertex_handle>)
+      boxes[i] = make.edge_box(items[i]);
+    else
+      boxes[i] = make.facet_box(items[i]);
+    boxes[i].id = first_id + static_cast<int>(i);
+  }
+}
+
+// The same boxes with identifiers consecutive from first_id: the boxes of one operand's edges
+// serve two stages, which number them apart.
+std::vector<Item_box> renumbered(const std::vector<Item_box>& boxes, int first_id) {
+  std::vector<Item_box> copy(boxes);
+  for (Item_box& b : copy) b.id = first_id++;
+  return copy;
 }
 
 // The first item of each twin pair in list order (item links are plain pointers, hence the cast).
@@ -129,23 +134,79 @@ std::vector<Halffacet_handle> facet_representatives(const SNC_structure& S) {
 }
 
 std::vector<Crossing> find_crossings(const SNC_structure& first, const SNC_structure& second) {
-  const std::vector<SVertex_handle> first_edges = edge_representatives(first);
-  const std::vector<SVertex_handle> second_edges = edge_representatives(second);
+  // The four lists of representatives, side by side.
+  std::vector<SVertex_handle> first_edges, second_edges;
+  std::vector<Halffacet_handle> first_facets, second_facets;
+  parallel::for_each_chunk(4, [&](std::size_t list) {
+    if (list == 0) first_edges = edge_representatives(first);
+    if (list == 1) second_edges = edge_representatives(second);
+    if (list == 2) second_facets = facet_representatives(second);
+    if (list == 3) first_facets = facet_representatives(first);
+  });
   // Identifiers in the order the stages have always numbered their boxes: per stage the other
   // operand's items first, then the edges.
-  int next_id = 0;
+  auto count = [](const auto& items) { return static_cast<int>(items.size()); };
+  const int first_ids[6] = {0,
+                            count(second_edges),
+                            count(second_edges) + count(first_edges),
+                            count(second_edges) + count(first_edges) + count(second_facets),
+                            2 * count(first_edges) + count(second_edges) + count(second_facets),
+                            2 * count(first_edges) + count(second_edges) + count(second_facets) +
+                                count(first_facets)};
   std::vector<Item_box> others[3], edges[3];
-  others[0] = boxes_of(second_edges, next_id);
-  edges[0] = boxes_of(first_edges, next_id);
-  others[1] = boxes_of(facet_representatives(second), next_id);
-  edges[1] = boxes_of(first_edges, next_id);
-  others[2] = boxes_of(facet_representatives(first), next_id);
-  edges[2] = boxes_of(second_edges, next_id);
-  // The stages' box intersections are independent of each other.
+  others[0].assign(second_edges.size(), Item_box(0));
+  edges[0].assign(first_edges.size(), Item_box(0));
+  others[1].assign(second_facets.size(), Item_box(0));
+  others[2].assign(first_facets.size(), Item_box(0));
+  const std::size_t second_chunks = parallel::chunk_count(second_edges.size(), boxes_per_chunk);
+  parallel::for_each_chunk(
+      second_chunks + parallel::chunk_count(first_edges.size(), boxes_per_chunk), [&](std::size_t c) {
+        if (c < second_chunks)
+          make_boxes(second_edges, first_ids[0], c, others[0]);
+        else
+          make_boxes(first_edges, first_ids[1], c - second_chunks, edges[0]);
+      });
+
+  // The stages' box intersections are independent of each other, and the first one needs only
+  // the edge boxes: one pass runs it (chunk 0) while the facet boxes are made (the chunks after
+  // it), and the other two stages (the last two chunks) once every facet box is made. Chunks are
+  // handed out in increasing order, so a waiting stage waits only for chunks that have started;
+  // a chunk that fails marks the wait as given up, since the pass then skips the chunks not yet
+  // started.
+  const std::size_t facet_chunks_second = parallel::chunk_count(second_facets.size(), boxes_per_chunk);
+  const std::size_t facet_chunks = facet_chunks_second + parallel::chunk_count(first_facets.size(), boxes_per_chunk);
+  constexpr std::size_t given_up = static_cast<std::size_t>(-1);
+  std::atomic<std::size_t> facet_chunks_left{facet_chunks};
   std::vector<Candidate> candidates[3];
-  parallel::for_each_chunk(3, [&](std::size_t stage) {
+  auto intersect = [&](int stage) {
     Candidate_collector collect(candidates[stage]);
     box_intersection(edges[stage], others[stage], collect);
+  };
+  parallel::for_each_chunk(facet_chunks + 3, [&](std::size_t c) {
+    try {
+      if (c == 0) {
+        intersect(0);
+      } else if (c <= facet_chunks) {
+        if (c - 1 < facet_chunks_second)
+          make_boxes(second_facets, first_ids[2], c - 1, others[1]);
+        else
+          make_boxes(first_facets, first_ids[4], c - 1 - facet_chunks_second, others[2]);
+        if (facet_chunks_left.fetch_sub(1, std::memory_order_acq_rel) == 1) facet_chunks_left.notify_all();
+      } else {
+        for (std::size_t left = facet_chunks_left.load(std::memory_order_acquire); left != 0;
+             left = facet_chunks_left.load(std::memory_order_acquire)) {
+          if (left > facet_chunks) return;  // given up: the pass fails
+          facet_chunks_left.wait(left, std::memory_order_acquire);
+        }
+        const int stage = static_cast<int>(c - facet_chunks);
+        edges[stage] = stage == 1 ? renumbered(edges[0], first_ids[3]) : renumbered(others[0], first_ids[5]);
+        intersect(stage);
+      }
+    } catch (...) {
+      facet_chunks_left.store(given_up, std::memory_order_release);
+      facet_chunks_left.notify_all();
+      throw;
+    }
   });
   std::vector<Crossing> crossings;
   for (int stage = 0; stage < 3; ++stage) test_candidates(candidates[stage], stage == 2, crossings);

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace VORM::parallel {
 
@@ -46,10 +47,10 @@ void for_each_chunk(std::size_t chunks, const std::function<void(std::size_t)>& 
 void for_each_chunk_merged(std::size_t chunks, const std::function<void(std::size_t)>& work,
                            const std::function<void(std::size_t)>& merge, std::size_t threads = 0);
 
-// Sorts the n elements at `first` by `less`, a strict order under which no two of them are
-// equivalent, so that the result is the one std::sort gives: chunks of `grain` elements are sorted
-// side by side, then merged in pairs, round by round, on up to `threads` threads (0:
-// thread_count()). The merge buffer is default-initialised, so for trivial types its pages are
+// Sorts the n elements at `first` by `less`, a strict weak order: chunks of `grain` elements are
+// sorted side by side, then merged in pairs, round by round, on up to `threads` threads (0:
+// thread_count()). With a total order the result is the one std::sort gives; elements that are
+// merely equivalent may come out in another order. The merge buffer is default-initialised, so for trivial types its pages are
 // first touched by the threads that merge into them.
 template <class T, class Less>
 void sort_total(T* first, std::size_t n, Less less, std::size_t grain, std::size_t threads = 0) {

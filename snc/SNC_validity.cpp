@@ -3,13 +3,16 @@
 #include <gmp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <vector>
 
 #include "kernel/Exact_sign.h"
+#include "kernel/Parallel.h"
 #include "kernel/Plane_3.h"
 #include "kernel/Point_3.h"
 #include "snc/Nef_polyhedron_3.h"
@@ -71,6 +74,8 @@ class Step_counter {
   // One step; false once the bound is exceeded.
   bool step() { return ++k_ <= bound_; }
   void restart() { k_ = 0; }
+  std::size_t steps() const { return k_; }
+  std::size_t bound() const { return bound_; }
 
  private:
   std::size_t bound_;
@@ -228,6 +233,13 @@ namespace {
 // The lengths of a vertex's three runs.
 struct Run_lengths {
   std::size_t svertices = 0, shalfedges = 0, sfaces = 0;
+
+  Run_lengths& operator+=(const Run_lengths& o) {
+    svertices += o.svertices;
+    shalfedges += o.shalfedges;
+    sfaces += o.sfaces;
+    return *this;
+  }
 };
 
 // The sphere-map check, with the items met recorded in and tested against `seen` when given, and
@@ -329,6 +341,23 @@ bool is_valid_sphere_map(Vertex_const_handle v, SM_seen_sets& seen, bool verbose
 
 namespace {
 
+// Items per chunk of the phases that run on several threads (adjustable parameters).
+constexpr std::size_t vertices_per_chunk = 64;  // each with its whole sphere map
+constexpr std::size_t points_per_chunk = 1024;
+constexpr std::size_t svertices_per_chunk = 512;
+constexpr std::size_t halffacets_per_chunk = 256;
+constexpr std::size_t shalfedges_per_chunk = 1024;
+constexpr std::size_t sfaces_per_chunk = 512;
+
+// The items of a list in list order.
+template <class H, class Range>
+std::vector<H> listed(const Range& items, std::size_t n) {
+  std::vector<H> out;
+  out.reserve(n);
+  for (H h : items) out.push_back(h);
+  return out;
+}
+
 class Structure_check {
  public:
   Structure_check(const SNC_structure& S, bool verbose, int level, std::ostream& out)
@@ -368,52 +397,141 @@ class Structure_check {
   }
 
  private:
+  // Whether the items of a phase are checked in chunks on several threads: not when narrating
+  // (the narration is written in order as the items are met), nor on one thread, nor when the
+  // items fill one chunk.
+  bool in_chunks(std::size_t n, std::size_t grain) const {
+    return !verbose_ && n > grain && parallel::thread_count() > 1;
+  }
+
+  // check(x) for the items of a phase in list order, stopping at the first that fails. In chunks,
+  // each chunk has a silent checker of its own with the whole budget, so its walks end as the
+  // sequential ones do; the items pass when every chunk passed and the chunks' steps together
+  // stay within the budget, which is exactly when they pass in order. When they do not, the
+  // phase runs again in order on the calling thread: that finds and narrates the first failure
+  // as the sequential check does.
+  template <class H, class Range>
+  bool every_item(const Range& items, std::size_t n, std::size_t grain,
+                  bool (Structure_check::*check)(H)) {
+    if (in_chunks(n, grain) && every_item_in_chunks(listed<H>(items, n), grain, check)) return true;
+    count_.restart();
+    met_ = Run_lengths{};
+    for (H x : items)
+      if (!(this->*check)(x)) return false;
+    return true;
+  }
+
+  template <class H>
+  bool every_item_in_chunks(const std::vector<H>& items, std::size_t grain,
+                            bool (Structure_check::*check)(H)) {
+    struct Chunk {
+      bool valid = false;
+      std::size_t steps = 0;
+      Run_lengths met;
+    };
+    const std::size_t chunks = parallel::chunk_count(items.size(), grain);
+    std::vector<Chunk> results(chunks);
+    std::atomic<bool> failed{false};
+    parallel::for_each_chunk(chunks, [&](std::size_t c) {
+      if (failed.load(std::memory_order_relaxed)) return;  // the phase runs again in order
+      Structure_check worker(S_, false, level_, out_);
+      worker.svertex_order_ = svertex_order_;
+      const std::size_t end = std::min(items.size(), (c + 1) * grain);
+      bool valid = true;
+      for (std::size_t i = c * grain; valid && i < end; ++i) valid = (worker.*check)(items[i]);
+      results[c] = Chunk{valid, worker.count_.steps(), worker.met_};
+      if (!valid) failed.store(true, std::memory_order_relaxed);
+    });
+    if (failed.load(std::memory_order_relaxed)) return false;
+    std::size_t steps = 0;
+    Run_lengths met;
+    for (const Chunk& r : results) {
+      steps += r.steps;
+      met += r.met;
+    }
+    if (steps > count_.bound()) return false;
+    met_ = met;
+    return true;
+  }
+
   // 1. Vertices with their sphere maps, stopping at the first failure. Together the runs hold
   // every local item (each map checks that the items of its runs are its own). A run walks
   // distinct items of its list, so no item of one map can be met twice and no seen sets are kept.
   bool vertices() {
-    std::size_t svertices = 0, shalfedges = 0, sfaces = 0;
-    for (Vertex_const_handle v : S_.vertices()) {
-      Run_lengths n;
-      bool valid = v->structure == &S_ && is_valid(*v, verbose_, level_, out_) &&
-                   check_sphere_map(v, nullptr, verbose_, level_, out_, &n) && count_.step();
-      if (!valid) return false;
-      svertices += n.svertices;
-      shalfedges += n.shalfedges;
-      sfaces += n.sfaces;
-    }
-    return svertices == S_.number_of_svertices() && shalfedges == S_.number_of_shalfedges() &&
-           sfaces == S_.number_of_sfaces();
+    if (!every_item(S_.vertices(), S_.number_of_vertices(), vertices_per_chunk,
+                    &Structure_check::vertex_and_map))
+      return false;
+    return met_.svertices == S_.number_of_svertices() &&
+           met_.shalfedges == S_.number_of_shalfedges() && met_.sfaces == S_.number_of_sfaces();
   }
 
-  // 2. No two vertices at one point.
+  bool vertex_and_map(Vertex_const_handle v) {
+    Run_lengths n;
+    bool valid = v->structure == &S_ && is_valid(*v, verbose_, level_, out_) &&
+                 check_sphere_map(v, nullptr, verbose_, level_, out_, &n) && count_.step();
+    if (valid) met_ += n;
+    return valid;
+  }
+
+  // 2. No two vertices at one point: neighbours in lexicographic order differ. Any sort gives the
+  // same verdict, so chunks are sorted side by side and merged in pairs.
   bool distinct_points() {
-    std::vector<Vertex_const_handle> sorted;
-    sorted.reserve(S_.number_of_vertices());
-    for (Vertex_const_handle v : S_.vertices()) sorted.push_back(v);
-    std::sort(sorted.begin(), sorted.end(), [](Vertex_const_handle a, Vertex_const_handle b) {
-      return compare_lexicographically(a->point, b->point) < 0;
-    });
+    std::vector<Vertex_const_handle> sorted =
+        listed<Vertex_const_handle>(S_.vertices(), S_.number_of_vertices());
+    parallel::sort_total(
+        sorted.data(), sorted.size(),
+        [](Vertex_const_handle a, Vertex_const_handle b) {
+          return compare_lexicographically(a->point, b->point) < 0;
+        },
+        points_per_chunk);
     for (std::size_t i = 1; i < sorted.size(); ++i)
       if (compare_lexicographically(sorted[i - 1]->point, sorted[i]->point) == 0) return false;
     return true;
   }
 
-  // 3. Svertices and, once per edge, the facets around its two ends.
+  // 3. Svertices and, once per edge, the facets around its two ends: from the end first in list
+  // order.
   bool edges() {
-    Identity_map<char> done;
-    done.reserve(S_.number_of_svertices());
-    bool valid = true;
-    for (SVertex_const_handle s : S_.svertices()) {
-      valid = valid && is_valid(*s, verbose_, level_, out_) && s->twin != s && s->twin->twin == s &&
-              points_at_twin_vertex(s) && count_.step();
-      if (!valid) continue;
-      done.set(s, 1);
-      if (done.contains(s->twin)) continue;  // the edge was handled from its other end
-      if (s->out_sedge != nullptr && s->twin->out_sedge != nullptr)
-        valid = facets_match_around(s->out_sedge, s->twin->out_sedge);
+    const std::size_t n = S_.number_of_svertices();
+    if (in_chunks(n, svertices_per_chunk)) {
+      // Whether the other end came first, read from positions in the list by the chunks.
+      Identity_map<std::uint32_t> order;
+      order.reserve(n);
+      std::uint32_t i = 0;
+      for (SVertex_const_handle s : S_.svertices()) order.set(s, i++);
+      svertex_order_ = &order;
+      const bool valid = every_item_in_chunks(listed<SVertex_const_handle>(S_.svertices(), n),
+                                              svertices_per_chunk, &Structure_check::edge_end);
+      svertex_order_ = nullptr;
+      if (valid) return true;
     }
-    return valid;
+    count_.restart();
+    met_svertices_ = Identity_map<char>();
+    met_svertices_.reserve(n);
+    for (SVertex_const_handle s : S_.svertices())
+      if (!edge_end(s)) return false;
+    return true;
+  }
+
+  bool edge_end(SVertex_const_handle s) {
+    if (!(is_valid(*s, verbose_, level_, out_) && s->twin != s && s->twin->twin == s &&
+          points_at_twin_vertex(s) && count_.step()))
+      return false;
+    if (other_end_met_first(s)) return true;  // the edge was handled from its other end
+    if (s->out_sedge != nullptr && s->twin->out_sedge != nullptr)
+      return facets_match_around(s->out_sedge, s->twin->out_sedge);
+    return true;
+  }
+
+  // Whether s's twin comes before s in the list (a twin outside the list never does). In order,
+  // the svertices met so far are recorded; in chunks, their positions are looked up.
+  bool other_end_met_first(SVertex_const_handle s) {
+    if (svertex_order_ == nullptr) {
+      met_svertices_.set(s, 1);
+      return met_svertices_.contains(s->twin);
+    }
+    const std::uint32_t* t = svertex_order_->find(s->twin);
+    return t != nullptr && *t < *svertex_order_->find(s);
   }
 
   // The direction of an svertex is that of its edge: from its vertex towards its twin's. The
@@ -471,11 +589,14 @@ class Structure_check {
 
   // 4. Halffacets: twins, opposite planes, and the geometry of every boundary cycle.
   bool halffacets() {
-    bool valid = true;
-    for (Halffacet_const_handle f : S_.halffacets()) {
-      valid = valid && is_valid(*f, verbose_, level_, out_) && f->twin != f && f->twin->twin == f &&
-              opposite_oriented(f->twin->plane, f->plane);
-      if (!valid) continue;
+    return every_item(S_.halffacets(), S_.number_of_halffacets(), halffacets_per_chunk,
+                      &Structure_check::halffacet);
+  }
+
+  bool halffacet(Halffacet_const_handle f) {
+    bool valid = is_valid(*f, verbose_, level_, out_) && f->twin != f && f->twin->twin == f &&
+                 opposite_oriented(f->twin->plane, f->plane);
+    if (valid) {
       // The shalfedges of a halffacet's cycles lie on circles opposite to its plane (the facet
       // made for a cycle on circle -h has plane h), and they bound sfaces on the negative side
       // of the plane, inside the volume of the twin.
@@ -553,19 +674,21 @@ class Structure_check {
   // 6. Facet cycles: next and prev inverse to each other and to the twins' cycles, facets and
   // volumes consistent across each shalfedge.
   bool facet_cycles() {
-    for (SHalfedge_const_handle e : S_.shalfedges()) {
-      SHalfedge_const_handle n = e->next;
-      SHalfedge_const_handle p = e->prev;
-      SHalfedge_const_handle t = e->twin;
-      bool valid = n != nullptr && p != nullptr && t != nullptr && n != e && p != e &&
-                   n->prev == e && p->next == e && n->twin != nullptr && p->twin != nullptr &&
-                   t == n->twin->next && t == p->twin->prev;
-      valid = valid && e->facet != nullptr && t->facet != nullptr && t->facet == e->facet->twin &&
-              e->mark == e->facet->mark;
-      valid = valid && e->sface != nullptr && t->facet->volume == e->sface->volume;
-      if (!(valid && count_.step())) return false;
-    }
-    return true;
+    return every_item(S_.shalfedges(), S_.number_of_shalfedges(), shalfedges_per_chunk,
+                      &Structure_check::facet_cycle_links);
+  }
+
+  bool facet_cycle_links(SHalfedge_const_handle e) {
+    SHalfedge_const_handle n = e->next;
+    SHalfedge_const_handle p = e->prev;
+    SHalfedge_const_handle t = e->twin;
+    bool valid = n != nullptr && p != nullptr && t != nullptr && n != e && p != e &&
+                 n->prev == e && p->next == e && n->twin != nullptr && p->twin != nullptr &&
+                 t == n->twin->next && t == p->twin->prev;
+    valid = valid && e->facet != nullptr && t->facet != nullptr && t->facet == e->facet->twin &&
+            e->mark == e->facet->mark;
+    valid = valid && e->sface != nullptr && t->facet->volume == e->sface->volume;
+    return valid && count_.step();
   }
 
   // 7. A loop carries the mark of its facet.
@@ -577,12 +700,15 @@ class Structure_check {
 
   // 8. An sface carries the mark of its volume and bounds its own edge cycles.
   bool sfaces() {
-    for (SFace_const_handle f : S_.sfaces()) {
-      if (f->volume == nullptr || f->mark != f->volume->mark) return false;
-      for (const Object_handle& o : f->cycle_entries) {
-        SHalfedge_handle e = nullptr;
-        if (try_extract(e, o) && (e == nullptr || e->sface != f)) return false;
-      }
+    return every_item(S_.sfaces(), S_.number_of_sfaces(), sfaces_per_chunk,
+                      &Structure_check::sface_marks_and_cycles);
+  }
+
+  bool sface_marks_and_cycles(SFace_const_handle f) {
+    if (f->volume == nullptr || f->mark != f->volume->mark) return false;
+    for (const Object_handle& o : f->cycle_entries) {
+      SHalfedge_handle e = nullptr;
+      if (try_extract(e, o) && (e == nullptr || e->sface != f)) return false;
     }
     return true;
   }
@@ -592,6 +718,9 @@ class Structure_check {
   int level_;
   std::ostream& out_;
   Step_counter count_;
+  Run_lengths met_;  // the run lengths of the vertices checked so far
+  Identity_map<char> met_svertices_;  // the svertices checked so far, when in order
+  const Identity_map<std::uint32_t>* svertex_order_ = nullptr;  // list positions, when in chunks
 };
 
 }  // namespace

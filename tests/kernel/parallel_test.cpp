@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -73,6 +74,20 @@ TEST(Parallel, FailuresReachTheCallerAndNestedPassesRunInOrder) {
         8, [&](std::size_t c) { parallel::for_each_chunk(5, [&](std::size_t i) { inner[c].push_back(i); }, threads); },
         threads);
     for (const auto& v : inner) EXPECT_EQ(v, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+  }
+}
+
+// Sorted in chunks and merged in rounds, for lengths around the chunk multiples: the result of
+// one sort.
+TEST(Parallel, SortInChunksGivesTheOneSortResult) {
+  for (std::size_t n : {0u, 1u, 99u, 100u, 101u, 399u, 1000u, 1537u}) {
+    std::vector<int> v(n);
+    unsigned state = 7;
+    for (int& x : v) x = static_cast<int>((state = state * 1103515245u + 12345u) >> 16) % 500;
+    std::vector<int> expected = v;
+    std::sort(expected.begin(), expected.end());
+    parallel::sort_total(v.data(), v.size(), [](int a, int b) { return a < b; }, 100, 4);
+    EXPECT_EQ(v, expected) << n;
   }
 }
 

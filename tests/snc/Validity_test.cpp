@@ -508,6 +508,85 @@ TEST(Validity, SphereMapCheckRejectsItemsAlreadySeen) {
   EXPECT_EQ(out.str(), "");
 }
 
+// Faults put into a complex of many boxes, big enough that the quiet check goes through its
+// phases in many chunks: its verdict must be that of the narrated check, which runs in order, for
+// faults in late chunks, in early ones and across chunks.
+TEST(Validity, QuietCheckOfAManyChunkComplexAgreesWithTheNarratedOne) {
+  using namespace test_support;
+  SNC_structure S;
+  Surface boxes;
+  for (long i = 0; i < 6; ++i)
+    for (long j = 0; j < 6; ++j)
+      boxes = joined(boxes, box_surface({3 * i, 3 * j, 0}, {3 * i + 2, 3 * j + 1, 2}));
+  add_closed_surface(S, boxes);
+  SNC_point_locator_by_spatial_subdivision locator;
+  run_synthesis(S, &locator);
+  ASSERT_EQ(S.number_of_vertices(), 288u);
+  std::ostringstream quiet;
+  EXPECT_TRUE(is_valid_structure(S, false, 0, quiet));
+  EXPECT_EQ(failing_phase(S), 0);
+
+  auto last = [](auto range) {
+    auto x = *range.begin();
+    for (auto y : range) x = y;
+    return x;
+  };
+  auto nth = [](auto range, std::size_t n) {
+    auto it = range.begin();
+    for (std::size_t i = 0; i < n; ++i) ++it;
+    return *it;
+  };
+  struct Case {
+    const char* name;
+    int phase;
+    std::function<void(SNC_structure&)> fault;
+  } cases[] = {
+      {"snext cycle that never returns, last vertex", 1,
+       [&](SNC_structure& C) {
+         SHalfedge_handle a = last(C.vertices())->ses, b = a->snext, c = b->snext;
+         c->snext = b;
+       }},
+      {"sface without volume, early and late", 1,
+       [&](SNC_structure& C) {
+         nth(C.sfaces(), 3)->volume = nullptr;
+         last(C.sfaces())->volume = nullptr;
+       }},
+      {"last vertex at the first one's point", 2,
+       [&](SNC_structure& C) { last(C.vertices())->point = C.vertices_begin()->point; }},
+      {"last svertex beside its edge", 3,
+       [&](SNC_structure& C) {
+         SVertex_handle s = last(C.svertices());
+         s->point = Point_3(s->point.hx() + Gmpz(1), s->point.hy(), s->point.hz(), s->point.hw());
+       }},
+      {"facets around a late edge out of order", 3,
+       [&](SNC_structure& C) {
+         SHalfedge_handle e = nth(C.shalfedges(), 1500);
+         std::swap(e->facet, e->twin->facet);
+       }},
+      {"late twin plane shifted off the opposite", 4,
+       [&](SNC_structure& C) {
+         Halffacet_handle f = nth(C.halffacets(), 400);
+         const Plane_3& h = f->plane;
+         f->twin->plane = Plane_3(-h.a(), -h.b(), -h.c(), -h.d() + Gmpz(1));
+       }},
+      {"prev not inverse to next, late", 6,
+       [&](SNC_structure& C) {
+         SHalfedge_handle a = nth(C.shalfedges(), 1200);
+         a->prev = a->next;
+       }},
+      {"last sface's mark differs from its volume's", 8,
+       [&](SNC_structure& C) { last(C.sfaces())->mark = !last(C.sfaces())->mark; }},
+  };
+  for (const Case& c : cases) {
+    SNC_structure copy(S);
+    c.fault(copy);
+    std::ostringstream out;
+    EXPECT_FALSE(is_valid_structure(copy, false, 0, out)) << c.name;
+    EXPECT_EQ(out.str(), "") << c.name;
+    EXPECT_EQ(failing_phase(copy), c.phase) << c.name;
+  }
+}
+
 TEST(Validity, InternalChecksFollowTheEnvironment) {
   const char* saved = std::getenv("POLYSTACK_CHECK");
   const std::string kept = saved != nullptr ? saved : "";

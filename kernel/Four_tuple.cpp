@@ -4,6 +4,8 @@ namespace VORM {
 
 // The shared constants live for the whole program: they are created on first use and never
 // released, so values built or destroyed during static initialisation or destruction stay safe.
+// The default tuples are made once per thread: the items built on the threads of a parallel stage
+// all start from them, and one count written by every thread would make them wait on each other.
 
 const Gmpz& Four_tuple::one() {
   static const Gmpz* value = new Gmpz(1);
@@ -11,12 +13,12 @@ const Gmpz& Four_tuple::one() {
 }
 
 Four_tuple::Rep* Four_tuple::shared_unit_w() {
-  static Rep* rep = new Rep{{Gmpz(), Gmpz(), Gmpz(), one()}, 1};
+  thread_local Rep* const rep = new Rep{{Gmpz(), Gmpz(), Gmpz(), one()}, 1};
   return rep;
 }
 
 Four_tuple::Rep* Four_tuple::shared_all_zero() {
-  static Rep* rep = new Rep{{Gmpz(), Gmpz(), Gmpz(), Gmpz()}, 1};
+  thread_local Rep* const rep = new Rep{{Gmpz(), Gmpz(), Gmpz(), Gmpz()}, 1};
   return rep;
 }
 

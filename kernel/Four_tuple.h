@@ -22,9 +22,9 @@ class Four_tuple {
     POLYSTACK_POOLED_REP(Rep)
   };
 
-  // The tuple (0, 0, 0, 1), shared by all default points, vectors and directions.
+  // The tuple (0, 0, 0, 1), shared by the default points, vectors and directions made on a thread.
   static Four_tuple unit_w() { return Four_tuple(shared_unit_w()); }
-  // The tuple (0, 0, 0, 0), shared by all default planes.
+  // The tuple (0, 0, 0, 0), shared by the default planes made on a thread.
   static Four_tuple all_zero() { return Four_tuple(shared_all_zero()); }
 
   Four_tuple(const Gmpz& a, const Gmpz& b, const Gmpz& c, const Gmpz& d)

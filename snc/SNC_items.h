@@ -1,10 +1,9 @@
 #pragma once
 
-#include <list>
-
 #include "kernel/Object_handle.h"
 #include "kernel/Plane_3.h"
 #include "kernel/Point_3.h"
+#include "snc/Entry_list.h"
 #include "snc/In_place_list.h"
 #include "sphere/Great_circle.h"
 
@@ -48,8 +47,7 @@ using SHalfedge_const_handle = const SHalfedge*;
 using SHalfloop_const_handle = const SHalfloop*;
 using SFace_const_handle = const SFace*;
 
-// Entry lists: positions (iterators) stay valid while other entries come and go.
-using Entry_list = std::list<Object_handle>;
+// Entry lists (snc/Entry_list.h): positions (iterators) stay valid while other entries come and go.
 using Entry_iterator = Entry_list::iterator;
 using Entry_const_iterator = Entry_list::const_iterator;
 

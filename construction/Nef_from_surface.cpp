@@ -361,7 +361,7 @@ void build_fans(SNC_structure& snc, const Polyhedron_3& P, std::ostream* diagnos
                 Fan_ends* fan_ends) {
   const Circle_table circles = facet_circles(P);
   // Two sface entries per vertex: the map is sized once.
-  snc.sm_entry_map().reserve(snc.sm_entry_map().size() + 2 * P.size_of_vertices());
+  snc.reserve_sm_boundary_entries(2 * P.size_of_vertices());
   if (fan_ends != nullptr) fan_ends->ends.reserve(P.size_of_halfedges());
   for (const Surface_vertex* pv : P.vertices()) build_fan(snc, *pv, circles, diagnostics, fan_ends);
 }
@@ -513,6 +513,8 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
     return false;
   }
   SNC_structure& S = N.snc();
+  // Every entry is built once: the entry maps are made at the end, not while the complex grows.
+  S.defer_entry_records();
   {
     // The synthesis step by step: the later steps rely on edges that join the vertices the
     // surface joins, which edges overlapping along a line would break.
@@ -542,6 +544,7 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
     N = Nef_polyhedron_3(0);
     return false;
   }
+  S.make_entry_records();
   progress::stage("construction: simplification");
   if (simplify(S)) {
     SNC_point_locator* pl = N.point_locator()->clone();

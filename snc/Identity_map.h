@@ -109,15 +109,16 @@ class Identity_map {
     // map the hash onto [0, table size) by the high word of a product.
     std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key) >> 4);
     h *= 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>((static_cast<unsigned __int128>(h) * keys_.size()) >> 64);
+    return static_cast<std::size_t>((static_cast<unsigned __int128>(h) * slots_) >> 64);
   }
-  std::size_t next_slot(std::size_t i) const { return i + 1 == keys_.size() ? 0 : i + 1; }
+  std::size_t next_slot(std::size_t i) const { return i + 1 == slots_ ? 0 : i + 1; }
 
   void rehash(std::size_t n) {
     std::vector<const void*> old_keys(n, nullptr);
     std::vector<V> old_values(n);
     old_keys.swap(keys_);
     old_values.swap(values_);
+    slots_ = n;
     for (std::size_t i = 0; i < old_keys.size(); ++i) {
       if (old_keys[i] == nullptr) continue;
       std::size_t k = slot_of(old_keys[i]);
@@ -130,6 +131,7 @@ class Identity_map {
   std::vector<const void*> keys_;
   std::vector<V> values_;
   std::size_t size_ = 0;
+  std::size_t slots_ = 0;  // the table size
 };
 
 }  // namespace VORM

@@ -10,6 +10,7 @@
 // one 32-byte block and no call to the general allocator in the steady state.
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <utility>
@@ -76,7 +77,7 @@ class Entry_list {
   using value_type = Object_handle;
   using reference = Object_handle&;
   using const_reference = const Object_handle&;
-  using size_type = std::size_t;
+  using size_type = std::size_t;  // the count itself is kept in 32 bits
   using difference_type = std::ptrdiff_t;
   using iterator = Iterator<false>;
   using const_iterator = Iterator<true>;
@@ -168,7 +169,7 @@ class Entry_list {
   // Moves the entries [first, last) of `other` (another list) before pos.
   void splice(const_iterator pos, Entry_list& other, const_iterator first, const_iterator last) {
     if (first == last) return;
-    size_type n = 0;
+    std::uint32_t n = 0;
     for (const_iterator i = first; i != last; ++i) ++n;
     Link* a = first.p_;
     Link* b = last.p_->prev;
@@ -226,7 +227,9 @@ class Entry_list {
   }
 
   Link head_;
-  size_type size_ = 0;
+  // 32 bits leave four bytes of tail padding, where an item declaring its list
+  // [[no_unique_address]] keeps a one-byte field.
+  std::uint32_t size_ = 0;
 };
 
 }  // namespace VORM

@@ -484,7 +484,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
     if (i == 0 || plane_compare(entries[i - 1], entries[i]) != 0)
       bounds.push_back(static_cast<std::uint32_t>(i));
   bounds.push_back(static_cast<std::uint32_t>(entries.size()));
-  snc.facet_entry_map().reserve(snc.facet_entry_map().size() + 2 * (bounds.size() - 1));
+  snc.reserve_boundary_entries(2 * (bounds.size() - 1));
 
   // The groups in chunks. A worker reads the group's cycles and points only: for a group that is
   // one outer cycle and nothing else (the common case) it finds the cycle's minimal shalfedge and

@@ -345,9 +345,13 @@ class Volume_builder {
 // list order, then isolated svertices in list order, then loops in list order.
 void relink_sface_entries(SNC_structure& snc, Vertex_handle v) {
   for (SFace_handle f : SNC_const_decorator::sfaces_of(v)) {
+    if (snc.entry_records_deferred()) {
+      f->cycle_entries.clear();  // nothing recorded yet
+      continue;
+    }
     while (!f->cycle_entries.empty()) {
       const Object_handle& o = f->cycle_entries.front();
-      if (!snc.undo_sm_boundary_entry(o.representation()->raw())) f->cycle_entries.pop_front();
+      if (!snc.undo_sm_boundary_entry(o.raw())) f->cycle_entries.pop_front();
     }
   }
   char met;
@@ -370,7 +374,8 @@ void relink_sface_entries(SNC_structure& snc, Vertex_handle v) {
 // Every sface entry in list order. An sface whose only entry is a shalfedge has one cycle: its
 // entry becomes the cycle's first shalfedge in list order, replaced in place; any other sphere map
 // is laid anew. When entries were replaced, the sphere-map entry map is then recorded afresh from
-// the sfaces' lists, one insertion per entry instead of an erasure and an insertion per change.
+// the sfaces' lists, one insertion per entry instead of an erasure and an insertion per change
+// (or later with the other records, while the structure defers them).
 void order_sface_entries(SNC_structure& snc) {
   bool replaced = false;
   for (Vertex_handle v : snc.vertices()) {
@@ -395,14 +400,15 @@ void order_sface_entries(SNC_structure& snc) {
       replaced = true;
     }
   }
-  if (!replaced) return;
+  // Deferred records are made from the lists later, as they now stand.
+  if (!replaced || snc.entry_records_deferred()) return;
   SNC_structure::Entry_map& map = snc.sm_entry_map();
   const std::size_t records = map.size();
   map.clear();
   map.reserve(records);
   for (SFace_handle f : snc.sfaces())
     for (Entry_iterator it = f->cycle_entries.begin(); it != f->cycle_entries.end(); ++it)
-      map.set(it->representation()->raw(), SNC_structure::Entry_position{&f->cycle_entries, it});
+      map.set(it->raw(), SNC_structure::Entry_position{&f->cycle_entries, it});
 }
 
 }  // namespace

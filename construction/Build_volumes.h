@@ -7,12 +7,10 @@
 // halffacets across its boundary (the facets of the twins of its boundary shalfedges and loops)
 // and, through an isolated svertex, to the sface at the other end of that edge.
 
-#include <typeinfo>
 #include <vector>
 
 #include "construction/Build_facets.h"
 #include "kernel/Object_handle.h"
-#include "kernel/Rtti_check.h"
 
 #include "snc/Identity_map.h"
 #include "snc/SNC_items.h"
@@ -21,19 +19,11 @@
 
 namespace VORM {
 
-// The handle an entry holds when it holds an H, else null. Entries hold item handles of a few
-// kinds exactly (never of a type derived from one), so one comparison of the holder's dynamic
-// type decides, without a cast search.
+// The handle an entry holds when it holds an H, else null.
 template <class H>
 H entry_as(const Object_handle& o) {
-#ifdef POLYSTACK_HAS_RTTI
-  const Handle_wrapper_base* r = o.representation();
-  if (typeid(*r) != typeid(Handle_wrapper<H>)) return nullptr;
-  return static_cast<const Handle_wrapper<H>*>(r)->handle();
-#else
   H h = nullptr;
   return try_extract(h, o) ? h : nullptr;
-#endif
 }
 
 // The walk behind traverse_shell, with the record of what has been met left to `seen`:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -400,7 +401,7 @@ void build_fans(SNC_structure& snc, const Polyhedron_3& P, std::ostream* diagnos
   if (threads == 0) threads = parallel::thread_count();
   const Circle_table circles = facet_circles(P, threads);
   // Two sface entries per vertex: the map is sized once.
-  snc.sm_entry_map().reserve(snc.sm_entry_map().size() + 2 * P.size_of_vertices());
+  snc.reserve_sm_boundary_entries(2 * P.size_of_vertices());
   if (fan_ends != nullptr) fan_ends->ends.reserve(P.size_of_halfedges());
   std::vector<const Halfedge*> wrong_cycles;
   auto report = [&](const std::vector<const Halfedge*>& stored) {
@@ -429,7 +430,11 @@ void build_fans(SNC_structure& snc, const Polyhedron_3& P, std::ostream* diagnos
         auto chunk = std::make_unique<Chunk>();
         const std::size_t begin = c * fan_vertices_per_chunk;
         const std::size_t end = std::min(vertices.size(), begin + fan_vertices_per_chunk);
-        chunk->snc.sm_entry_map().reserve(2 * (end - begin));
+        // The chunk records its entries as snc does: at once, or when snc makes its records.
+        if (snc.entry_records_deferred())
+          chunk->snc.defer_entry_records();
+        else
+          chunk->snc.reserve_sm_boundary_entries(2 * (end - begin));
         Fan_ends* ends = nullptr;
         if (fan_ends != nullptr) {
           ends = &chunk->fan_ends;
@@ -598,6 +603,8 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
     return false;
   }
   SNC_structure& S = N.snc();
+  // Every entry is built once: the entry maps are made at the end, not while the complex grows.
+  S.defer_entry_records();
   {
     // The synthesis step by step: the later steps rely on edges that join the vertices the
     // surface joins, which edges overlapping along a line would break.
@@ -627,6 +634,7 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
     N = Nef_polyhedron_3(0);
     return false;
   }
+  S.make_entry_records();
   progress::stage("construction: simplification");
   if (simplify(S, Entry_order::list_order)) {
     SNC_point_locator* pl = N.point_locator()->clone();

@@ -1,6 +1,7 @@
 #include "io/Nef3_reader.h"
 
 #include <cstdint>
+#include <iostream>
 #include <istream>
 #include <sstream>
 #include <string>

@@ -5,10 +5,12 @@
 // answers store item handles in it; the kind of a held handle is found by attempting
 // `try_extract` with each candidate type in turn.
 //
-// The holder is one pointer to a reference-counted Handle_wrapper<H>; copies share it. A default
-// Object_handle holds the `empty` marker and fails every extraction. Item handles are plain
-// pointers and are held without any counting. `raw()` gives the held pointer (null for the empty
-// holder and for non-pointer handle types), for maps keyed by item identity.
+// The holder is a plain value of two words: the held pointer and the identity of its handle type
+// (the address of a per-type tag). Nothing is allocated or counted, copies are independent, and an
+// extraction is one comparison of type identities. A default Object_handle holds the `empty`
+// marker (no type) and fails every extraction. `raw()` gives the held pointer (null for the empty
+// holder), for maps keyed by item identity. Mutable and read-only handles of one item kind are
+// different handle types.
 //
 // Note on naming: the nested marker type `empty` shares its name with the member function
 // `empty()`; name the type as `Object_handle::Empty` (an alias) or `struct Object_handle::empty`.
@@ -17,95 +19,69 @@
 #include <functional>
 #include <type_traits>
 
-#include "kernel/Ref_counted_virtual.h"
-#include "kernel/Rtti_check.h"
-
 namespace VORM {
 
-// Handle types other than plain pointers opt in by specialising this trait to std::true_type.
+// The handle types an Object_handle holds: plain pointers.
 template <class H>
 struct Is_item_handle : std::is_pointer<H> {};
 
-class Handle_wrapper_base : public Ref_counted_virtual {
- public:
-  Handle_wrapper_base(const void* raw, bool is_empty) : raw_(raw), is_empty_(is_empty) {}
-  const void* raw() const { return raw_; }
-  bool holds_empty() const { return is_empty_; }
-
- private:
-  const void* raw_;
-  bool is_empty_;
+namespace object_handle_detail {
+// One tag object per handle type; its address names the type.
+template <class H>
+struct Type_tag {
+  static constexpr char id = 0;
 };
+template <class H>
+constexpr const char* type_id() {
+  return &Type_tag<H>::id;
+}
+}  // namespace object_handle_detail
 
 class Object_handle;
-
 template <class H>
-class Handle_wrapper : public Handle_wrapper_base {
- public:
-  explicit Handle_wrapper(const H& h) : Handle_wrapper_base(raw_of(h), is_marker()), handle_(h) {}
-  const H& handle() const { return handle_; }
-
- private:
-  static const void* raw_of(const H& h) {
-    if constexpr (std::is_pointer_v<H>)
-      return static_cast<const void*>(h);
-    else
-      return nullptr;
-  }
-  static constexpr bool is_marker();
-  H handle_;
-};
+  requires Is_item_handle<H>::value
+Object_handle wrap_value(H handle);
+template <class H>
+  requires Is_item_handle<H>::value
+bool try_extract(H& target, const Object_handle& o);
 
 class Object_handle {
  public:
   struct empty {};
   using Empty = struct empty;
 
-  Object_handle() : rep_(new Handle_wrapper<Empty>(Empty{})) {}
-  explicit Object_handle(Handle_wrapper_base* rep) : rep_(rep) {}
-  Object_handle(const Object_handle& o) noexcept : rep_(o.rep_) { rep_->add_reference(); }
-  Object_handle& operator=(const Object_handle& o) noexcept {
-    o.rep_->add_reference();
-    release_reference(rep_);
-    rep_ = o.rep_;
-    return *this;
-  }
-  // Move assignment swaps, so both holders stay valid.
-  Object_handle& operator=(Object_handle&& o) noexcept {
-    Handle_wrapper_base* r = rep_;
-    rep_ = o.rep_;
-    o.rep_ = r;
-    return *this;
-  }
-  ~Object_handle() { release_reference(rep_); }
+  constexpr Object_handle() noexcept = default;
 
   // True for the holder of the `empty` marker.
-  bool empty() const { return rep_->holds_empty(); }
+  bool empty() const { return type_ == nullptr; }
   bool is_empty() const { return empty(); }
   // The held item pointer, or null.
-  const void* raw() const { return rep_->raw(); }
-  const Handle_wrapper_base* representation() const { return rep_; }
-  int use_count() const { return rep_->use_count(); }
+  const void* raw() const { return raw_; }
+
+  // Holders of the same item (same raw pointer); two empty holders are equal.
+  friend bool operator==(const Object_handle& a, const Object_handle& b) {
+    return a.raw_ == b.raw_ && a.empty() == b.empty();
+  }
+  friend bool operator!=(const Object_handle& a, const Object_handle& b) { return !(a == b); }
 
  private:
-  Handle_wrapper_base* rep_;
+  template <class H>
+    requires Is_item_handle<H>::value
+  friend Object_handle wrap_value(H handle);
+  template <class H>
+    requires Is_item_handle<H>::value
+  friend bool try_extract(H& target, const Object_handle& o);
+
+  Object_handle(const void* raw, const char* type) noexcept : raw_(raw), type_(type) {}
+
+  const void* raw_ = nullptr;
+  const char* type_ = nullptr;  // null for the empty holder
 };
-
-// Holders of the same item (same raw pointer); two empty holders are equal.
-inline bool operator==(const Object_handle& a, const Object_handle& b) {
-  return a.raw() == b.raw() && a.empty() == b.empty();
-}
-
-template <class H>
-constexpr bool Handle_wrapper<H>::is_marker() {
-  return std::is_same_v<H, Object_handle::Empty>;
-}
-inline bool operator!=(const Object_handle& a, const Object_handle& b) { return !(a == b); }
 
 template <class H>
   requires Is_item_handle<H>::value
 Object_handle wrap_value(H handle) {
-  return Object_handle(new Handle_wrapper<H>(handle));
+  return Object_handle(static_cast<const void*>(handle), object_handle_detail::type_id<H>());
 }
 
 inline Object_handle wrap_value(Object_handle::Empty) { return Object_handle(); }
@@ -115,9 +91,8 @@ inline Object_handle wrap_value(Object_handle::Empty) { return Object_handle(); 
 template <class H>
   requires Is_item_handle<H>::value
 bool try_extract(H& target, const Object_handle& o) {
-  const Handle_wrapper<H>* w = checked_downcast<Handle_wrapper<H>>(o.representation());
-  if (w == nullptr) return false;
-  target = w->handle();
+  if (o.type_ != object_handle_detail::type_id<H>()) return false;
+  target = static_cast<H>(const_cast<void*>(o.raw_));
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Ref_counted_virtual: the reference-counted polymorphic base of the holder representations
-// (Object, Object_handle) and of the transformation representations. Its virtual operations, in
+// (Object) and of the transformation representations. Its virtual operations, in
 // order: the type record of the held value (here: void), a pointer to the held value (here: null),
 // the destructor. The count starts at 1; the owner that drops it to zero deletes the object.
 

@@ -8,9 +8,11 @@
 namespace VORM {
 
 // A hash map keyed by item identity (the item's address), for scratch and bookkeeping data
-// attached to items of a complex. Open addressing with linear probing in a power-of-two table;
-// erasing shifts the following run back, so no tombstones accumulate. The null address is not a
-// valid key. V must be default-constructible and copyable.
+// attached to items of a complex. Open addressing with linear probing; erasing shifts the
+// following run back, so no tombstones accumulate. The table may have any size (a hash is mapped
+// onto it by a multiplication, not a mask), so a reserved map takes about 4/3 slots per key
+// instead of up to twice that. The null address is not a valid key. V must be
+// default-constructible and copyable.
 template <class V>
 class Identity_map {
  public:
@@ -21,8 +23,8 @@ class Identity_map {
 
   // Make room for n keys without rehashing.
   void reserve(std::size_t n) {
-    std::size_t want = 16;
-    while (want * 3 < n * 4 + 4) want <<= 1;  // keep the load below 3/4
+    std::size_t want = (n * 4 + 6) / 3;  // keep the load below 3/4
+    if (want < 16) want = 16;
     if (want > keys_.size()) rehash(want);
   }
 
@@ -32,7 +34,7 @@ class Identity_map {
     std::size_t i = slot_of(key);
     while (keys_[i] != nullptr) {
       if (keys_[i] == key) return &values_[i];
-      i = (i + 1) & mask_;
+      i = next_slot(i);
     }
     return nullptr;
   }
@@ -48,7 +50,7 @@ class Identity_map {
         values_[i] = value;
         return;
       }
-      i = (i + 1) & mask_;
+      i = next_slot(i);
     }
     keys_[i] = key;
     values_[i] = value;
@@ -61,14 +63,14 @@ class Identity_map {
     std::size_t i = slot_of(key);
     while (keys_[i] != key) {
       if (keys_[i] == nullptr) return false;
-      i = (i + 1) & mask_;
+      i = next_slot(i);
     }
     // Backward shift: move later members of the probe run into the hole when their home slot
     // does not lie strictly between the hole and their current slot.
     std::size_t hole = i;
     std::size_t j = i;
     for (;;) {
-      j = (j + 1) & mask_;
+      j = next_slot(j);
       if (keys_[j] == nullptr) break;
       std::size_t home = slot_of(keys_[j]);
       bool movable = hole <= j ? (home <= hole || home > j) : (home <= hole && home > j);
@@ -103,25 +105,24 @@ class Identity_map {
 
  private:
   std::size_t slot_of(const void* key) const {
-    // Items are at least 16-byte objects; drop the low bits, then spread with a Fibonacci hash.
+    // Items are at least 16-byte objects; drop the low bits, spread with a Fibonacci hash, and
+    // map the hash onto [0, table size) by the high word of a product.
     std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key) >> 4);
     h *= 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h >> shift_) & mask_;
+    return static_cast<std::size_t>((static_cast<unsigned __int128>(h) * slots_) >> 64);
   }
+  std::size_t next_slot(std::size_t i) const { return i + 1 == slots_ ? 0 : i + 1; }
 
   void rehash(std::size_t n) {
     std::vector<const void*> old_keys(n, nullptr);
     std::vector<V> old_values(n);
     old_keys.swap(keys_);
     old_values.swap(values_);
-    mask_ = n - 1;
-    unsigned bits = 0;
-    while ((std::size_t(1) << bits) < n) ++bits;
-    shift_ = 64 - bits;
+    slots_ = n;
     for (std::size_t i = 0; i < old_keys.size(); ++i) {
       if (old_keys[i] == nullptr) continue;
       std::size_t k = slot_of(old_keys[i]);
-      while (keys_[k] != nullptr) k = (k + 1) & mask_;
+      while (keys_[k] != nullptr) k = next_slot(k);
       keys_[k] = old_keys[i];
       values_[k] = std::move(old_values[i]);
     }
@@ -130,8 +131,7 @@ class Identity_map {
   std::vector<const void*> keys_;
   std::vector<V> values_;
   std::size_t size_ = 0;
-  std::size_t mask_ = 0;
-  unsigned shift_ = 64;
+  std::size_t slots_ = 0;  // the table size
 };
 
 }  // namespace VORM

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <list>
-
 #include "kernel/Object_handle.h"
 #include "kernel/Plane_3.h"
 #include "kernel/Point_3.h"
+#include "snc/Entry_list.h"
 #include "snc/In_place_list.h"
 #include "sphere/Great_circle.h"
 
@@ -48,8 +47,7 @@ using SHalfedge_const_handle = const SHalfedge*;
 using SHalfloop_const_handle = const SHalfloop*;
 using SFace_const_handle = const SFace*;
 
-// Entry lists: positions (iterators) stay valid while other entries come and go.
-using Entry_list = std::list<Object_handle>;
+// Entry lists (snc/Entry_list.h): positions (iterators) stay valid while other entries come and go.
 using Entry_iterator = Entry_list::iterator;
 using Entry_const_iterator = Entry_list::const_iterator;
 
@@ -92,16 +90,18 @@ struct SVertex : In_place_list_base<SVertex> {
 // One side of a facet.
 struct Halffacet : In_place_list_base<Halffacet> {
   Plane_3 plane;
-  Mark mark = false;
   Halffacet_handle twin = nullptr;
   Volume_handle volume = nullptr;
-  Entry_list cycle_entries;  // SHalfedge entries for edge cycles, SHalfloop entries for loops
+  // SHalfedge entries for edge cycles, SHalfloop entries for loops. The mark sits in the list's
+  // tail padding.
+  [[no_unique_address]] Entry_list cycle_entries;
+  Mark mark = false;
 };
 
 // A three-dimensional cell.
 struct Volume : In_place_list_base<Volume> {
+  [[no_unique_address]] Entry_list shell_entries;  // one SFace entry per boundary shell
   Mark mark = false;
-  Entry_list shell_entries;  // one SFace entry per boundary shell
 };
 
 // One side of an edge of a sphere map: an arc of a great circle.
@@ -134,10 +134,10 @@ struct SFace : In_place_list_base<SFace> {
   Vertex_handle center_vertex = nullptr;
   Volume_handle volume = nullptr;
   void* info = nullptr;
-  Mark mark = false;
   // SHalfedge entries for edge cycles, SVertex entries for isolated points, SHalfloop entries
-  // for loops.
-  Entry_list cycle_entries;
+  // for loops. The mark sits in the list's tail padding.
+  [[no_unique_address]] Entry_list cycle_entries;
+  Mark mark = false;
 };
 
 inline Vertex::Vertex(const Vertex& o)

@@ -89,6 +89,7 @@ SNC_structure::~SNC_structure() { clear(); }
 
 void SNC_structure::clear() {
   clear_entry_maps();
+  deferred_ = false;
   vertices_.clear();
   svertices_.clear();
   halffacets_.clear();
@@ -100,6 +101,11 @@ void SNC_structure::clear() {
 
 void SNC_structure::append(SNC_structure& o) {
   if (&o == this) return;
+  // Records stay deferred when this structure defers them; else other's are made now.
+  if (deferred_)
+    o.defer_entry_records();
+  else if (o.deferred_)
+    o.record_deferred();
   for (Vertex_handle v : o.vertices()) {
     if (v->structure == &o) v->structure = this;
     if (v->svs == o.svertices_.end()) v->svs = v->sve = svertices_.end();
@@ -210,6 +216,12 @@ void SNC_structure::copy_from(const SNC_structure& o) {
   }
 
   // Pass 4: record every entry of the copy in the matching entry map.
+  deferred_ = true;
+  record_deferred();
+}
+
+void SNC_structure::record_deferred() {
+  deferred_ = false;
   auto record_all = [](Entry_map& map, Entry_list& entries) {
     for (Entry_iterator it = entries.begin(); it != entries.end(); ++it) {
       Entry_position pos;
@@ -218,6 +230,12 @@ void SNC_structure::copy_from(const SNC_structure& o) {
       map.set(it->raw(), pos);
     }
   };
+  std::size_t facet_entries = 0, sm_entries = 0;
+  for (Halffacet* f : halffacets()) facet_entries += f->cycle_entries.size();
+  for (Volume* c : volumes()) facet_entries += c->shell_entries.size();
+  for (SFace* f : sfaces()) sm_entries += f->cycle_entries.size();
+  facet_entries_.reserve(facet_entries);
+  sm_entries_.reserve(sm_entries);
   for (Halffacet* f : halffacets()) record_all(facet_entries_, f->cycle_entries);
   for (Volume* c : volumes()) record_all(facet_entries_, c->shell_entries);
   for (SFace* f : sfaces()) record_all(sm_entries_, f->cycle_entries);

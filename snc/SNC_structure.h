@@ -176,26 +176,54 @@ class SNC_structure {
   }
   // Erase the recorded entry of item from its list and forget the record; false when the item
   // was not recorded.
-  bool undo_boundary_entry(const void* item) { return unrecord(facet_entries_, item); }
-  bool undo_sm_boundary_entry(const void* item) { return unrecord(sm_entries_, item); }
+  bool undo_boundary_entry(const void* item) { return unrecord(facet_entry_map(), item); }
+  bool undo_sm_boundary_entry(const void* item) { return unrecord(sm_entry_map(), item); }
   // Where the recorded entry of item sits, or null. The pointer is valid until the next change
   // of that map.
   const Entry_position* boundary_entry_position(const void* item) const {
-    return facet_entries_.find(item);
+    return facet_entry_map().find(item);
   }
   const Entry_position* sm_boundary_entry_position(const void* item) const {
-    return sm_entries_.find(item);
+    return sm_entry_map().find(item);
   }
-  bool is_boundary_entry(const void* item) const { return facet_entries_.contains(item); }
-  bool is_sm_boundary_entry(const void* item) const { return sm_entries_.contains(item); }
+  bool is_boundary_entry(const void* item) const { return facet_entry_map().contains(item); }
+  bool is_sm_boundary_entry(const void* item) const { return sm_entry_map().contains(item); }
   // Direct access for algorithms that rewrite entries in place (canonical forms, simplification).
-  Entry_map& facet_entry_map() { return facet_entries_; }
-  Entry_map& sm_entry_map() { return sm_entries_; }
-  const Entry_map& facet_entry_map() const { return facet_entries_; }
-  const Entry_map& sm_entry_map() const { return sm_entries_; }
+  Entry_map& facet_entry_map() {
+    if (deferred_) record_deferred();
+    return facet_entries_;
+  }
+  Entry_map& sm_entry_map() {
+    if (deferred_) record_deferred();
+    return sm_entries_;
+  }
+  const Entry_map& facet_entry_map() const { return const_cast<SNC_structure*>(this)->facet_entry_map(); }
+  const Entry_map& sm_entry_map() const { return const_cast<SNC_structure*>(this)->sm_entry_map(); }
   void clear_entry_maps() {
     facet_entries_.clear();
     sm_entries_.clear();
+  }
+  // Room for n more records in the facet (sphere-map) entry map; nothing while records wait.
+  void reserve_boundary_entries(std::size_t n) {
+    if (!deferred_) facet_entries_.reserve(facet_entries_.size() + n);
+  }
+  void reserve_sm_boundary_entries(std::size_t n) {
+    if (!deferred_) sm_entries_.reserve(sm_entries_.size() + n);
+  }
+  // From now on entries are only appended to their lists; both maps are emptied and made again
+  // from the lists, in kind order, on the first look at either or at make_entry_records (the
+  // record of every entry then names its position). A construction that builds every entry once
+  // calls this first and make_entry_records last: the maps then take no memory while the complex
+  // is built. The structure must hold no entry that is not meant to be recorded. A look at a map
+  // while records wait changes the structure: do not look from several threads then.
+  void defer_entry_records() {
+    clear_entry_maps();
+    deferred_ = true;
+  }
+  bool entry_records_deferred() const { return deferred_; }
+  // Ends a deferral: the maps are made from the lists now.
+  void make_entry_records() {
+    if (deferred_) record_deferred();
   }
 
   // ---- whole structure -----------------------------------------------------------------------
@@ -228,8 +256,9 @@ class SNC_structure {
 
  private:
   template <class H>
-  static void record(Entry_map& map, H item, Entry_list& list) {
+  void record(Entry_map& map, H item, Entry_list& list) {
     list.push_back(wrap_value(item));
+    if (deferred_) return;
     Entry_position pos;
     pos.list = &list;
     pos.position = std::prev(list.end());
@@ -238,6 +267,8 @@ class SNC_structure {
   static bool unrecord(Entry_map& map, const void* item);
   // Empty list, dropping the records of map that point into it (the list is about to go).
   static void drop_entries(Entry_map& map, Entry_list& list);
+  // Records every entry of every list (deferred records); ends the deferral.
+  void record_deferred();
 
   void copy_from(const SNC_structure& other);
 
@@ -251,6 +282,7 @@ class SNC_structure {
   SHalfedge_list shalfedges_;
   SHalfloop_list shalfloops_;
   SFace_list sfaces_;
+  bool deferred_ = false;  // entries are not recorded until a map is looked at
 };
 
 // A vertex outside every structure, owning a private structure of its own for its sphere map

@@ -267,7 +267,7 @@ std::vector<std::vector<const void*>> entry_lists(const SNC_structure& S) {
   std::vector<std::vector<const void*>> lists;
   auto add = [&](const Entry_list& entries) {
     lists.emplace_back();
-    for (const Object_handle& o : entries) lists.back().push_back(o.representation()->raw());
+    for (const Object_handle& o : entries) lists.back().push_back(o.raw());
   };
   for (Halffacet_const_handle f : S.halffacets()) add(f->cycle_entries);
   for (Volume_const_handle c : S.volumes()) add(c->shell_entries);

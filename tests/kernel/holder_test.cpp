@@ -100,9 +100,6 @@ TEST(Object_handle, HoldsOneItemPointer) {
   ASSERT_TRUE(try_extract(read_only, wrap_value(static_cast<const Item_a*>(&a))));
   EXPECT_FALSE(ha.empty());
   EXPECT_EQ(ha.raw(), &a);
-  // The handle wrapper is a bare Ref_counted_virtual for type queries.
-  EXPECT_EQ(ha.representation()->type(), typeid(void));
-  EXPECT_EQ(ha.representation()->object_ptr(), nullptr);
 
   EXPECT_EQ(ha, wrap_value(&a));
   EXPECT_NE(ha, hb);
@@ -111,10 +108,19 @@ TEST(Object_handle, HoldsOneItemPointer) {
     EXPECT_EQ(seen.size(), 2u);
   }
 
+  // Copies are independent values: reassigning one leaves the other holding its item.
   Object_handle copy = ha;
-  EXPECT_EQ(ha.use_count(), 2);
   copy = hb;
-  EXPECT_EQ(ha.use_count(), 1);
+  ASSERT_TRUE(try_extract(pa, ha));
+  EXPECT_EQ(pa, &a);
+  ASSERT_TRUE(try_extract(pb, copy));
+  EXPECT_EQ(pb, &b);
+  EXPECT_FALSE(try_extract(pa, copy));
+  // A move leaves the source a valid holder.
+  Object_handle moved = std::move(copy);
+  EXPECT_EQ(moved, hb);
+  copy = ha;
+  EXPECT_EQ(copy, ha);
 }
 
 TEST(Object_handle, EmptyHolderFailsEveryExtraction) {

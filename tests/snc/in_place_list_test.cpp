@@ -95,40 +95,45 @@ TEST(InPlaceList, StableSortRelinksWithoutMovingItems) {
 }
 
 // The map against a reference, with seeded random inserts, overwrites and erases on a small key
-// set so that probe runs collide, wrap around the table and shrink.
+// set so that probe runs collide, wrap around the table and shrink; once in tables grown by
+// doubling from the smallest, once in a table reserved to a size that is no power of two.
 TEST(IdentityMap, AgreesWithReferenceUnderRandomUpdates) {
-  std::vector<int> items(300);
-  std::mt19937 rng(42);
-  std::uniform_int_distribution<int> pick(0, 299), op(0, 2);
-  Identity_map<int> m;
-  std::unordered_map<const void*, int> ref;
-  for (int step = 0; step < 20000; ++step) {
-    const void* key = &items[pick(rng)];
-    switch (op(rng)) {
-      case 0:
-      case 1:
-        m.set(key, step);
-        ref[key] = step;
-        break;
-      case 2:
-        EXPECT_EQ(m.erase(key), ref.erase(key) == 1);
-        break;
-    }
-    if (step % 97 == 0) {
-      ASSERT_EQ(m.size(), ref.size());
-      for (const int& it : items) {
-        const int* v = m.find(&it);
-        auto r = ref.find(&it);
-        ASSERT_EQ(v != nullptr, r != ref.end());
-        if (v != nullptr) {
-          ASSERT_EQ(*v, r->second);
+  for (const std::size_t reserved : {std::size_t(0), std::size_t(250)}) {
+    SCOPED_TRACE(reserved);
+    std::vector<int> items(300);
+    std::mt19937 rng(42);
+    std::uniform_int_distribution<int> pick(0, 299), op(0, 2);
+    Identity_map<int> m;
+    m.reserve(reserved);
+    std::unordered_map<const void*, int> ref;
+    for (int step = 0; step < 20000; ++step) {
+      const void* key = &items[pick(rng)];
+      switch (op(rng)) {
+        case 0:
+        case 1:
+          m.set(key, step);
+          ref[key] = step;
+          break;
+        case 2:
+          EXPECT_EQ(m.erase(key), ref.erase(key) == 1);
+          break;
+      }
+      if (step % 97 == 0) {
+        ASSERT_EQ(m.size(), ref.size());
+        for (const int& it : items) {
+          const int* v = m.find(&it);
+          auto r = ref.find(&it);
+          ASSERT_EQ(v != nullptr, r != ref.end());
+          if (v != nullptr) {
+            ASSERT_EQ(*v, r->second);
+          }
         }
       }
     }
+    m.clear();
+    EXPECT_EQ(m.find(&items[0]), nullptr);
+    EXPECT_TRUE(m.empty());
   }
-  m.clear();
-  EXPECT_EQ(m.find(&items[0]), nullptr);
-  EXPECT_TRUE(m.empty());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,46 +230,179 @@ TEST(SNCStructure, DeleteVertexRemovesItsWholeSphereMapOnly) {
   EXPECT_EQ(v->sl, T.shalfloops_end());
 }
 
+// Eager records, and records deferred until the first look (made from the lists then): the
+// same answers either way.
 TEST(SNCStructure, EntriesAreRecordedLookedUpAndUndone) {
-  SNC_structure S;
+  for (const bool deferred : {false, true}) {
+    SCOPED_TRACE(deferred);
+    SNC_structure S;
+    Vertex_handle v = S.new_vertex(pt(0, 0, 0), false);
+    SHalfedge_handle e = S.new_shalfedge_pair(v);
+    SFace_handle sf = S.new_sface(v);
+    Volume_handle c = S.new_volume();
+    Halffacet_handle f = S.new_halffacet_pair(test::pl(0, 0, 1, 0), false);
+    if (deferred) S.defer_entry_records();
+
+    EXPECT_EQ(S.boundary_entry_position(e), nullptr);  // never recorded: no position
+    S.store_boundary_entry(e, f);
+    S.store_boundary_entry(e->twin, f->twin);
+    S.store_boundary_entry(sf, c);
+    S.store_sm_boundary_entry(e, sf);
+
+    const SNC_structure::Entry_position* p = S.boundary_entry_position(e);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->list, &f->cycle_entries);
+    EXPECT_EQ(p->position->raw(), e);
+    SHalfedge_handle back = nullptr;
+    EXPECT_TRUE(try_extract(back, *p->position));
+    EXPECT_EQ(back, e);
+    EXPECT_EQ(S.boundary_entry_position(sf)->list, &c->shell_entries);
+    // The two maps are separate: e is recorded in both, for different lists.
+    EXPECT_EQ(S.sm_boundary_entry_position(e)->list, &sf->cycle_entries);
+    EXPECT_EQ(S.sm_boundary_entry_position(sf), nullptr);
+
+    EXPECT_TRUE(S.undo_sm_boundary_entry(e));
+    EXPECT_TRUE(sf->cycle_entries.empty());
+    EXPECT_FALSE(S.undo_sm_boundary_entry(e));
+    EXPECT_NE(S.boundary_entry_position(e), nullptr);
+
+    // Deleting the facet pair takes the records of both sides with it.
+    S.delete_halffacet_pair(f);
+    EXPECT_EQ(S.number_of_halffacets(), 0u);
+    EXPECT_EQ(S.boundary_entry_position(e), nullptr);
+    EXPECT_EQ(S.boundary_entry_position(e->twin), nullptr);
+    EXPECT_FALSE(S.undo_boundary_entry(e));
+    S.delete_volume(c);
+    EXPECT_EQ(S.boundary_entry_position(sf), nullptr);
+    EXPECT_TRUE(S.facet_entry_map().empty());
+  }
+}
+
+// While records wait, deletions simply drop the entries with their lists; appending a structure
+// to one that defers takes its entries along unrecorded, and the first look records them all.
+TEST(SNCStructure, DeferredRecordsFollowDeletionsAndAppends) {
+  SNC_structure S, T;
+  S.defer_entry_records();
   Vertex_handle v = S.new_vertex(pt(0, 0, 0), false);
   SHalfedge_handle e = S.new_shalfedge_pair(v);
   SFace_handle sf = S.new_sface(v);
-  Volume_handle c = S.new_volume();
   Halffacet_handle f = S.new_halffacet_pair(test::pl(0, 0, 1, 0), false);
-
-  EXPECT_EQ(S.boundary_entry_position(e), nullptr);  // never recorded: no position
   S.store_boundary_entry(e, f);
-  S.store_boundary_entry(e->twin, f->twin);
-  S.store_boundary_entry(sf, c);
   S.store_sm_boundary_entry(e, sf);
-
-  const SNC_structure::Entry_position* p = S.boundary_entry_position(e);
-  ASSERT_NE(p, nullptr);
-  EXPECT_EQ(p->list, &f->cycle_entries);
-  EXPECT_EQ(p->position->raw(), e);
-  SHalfedge_handle back = nullptr;
-  EXPECT_TRUE(try_extract(back, *p->position));
-  EXPECT_EQ(back, e);
-  EXPECT_EQ(S.boundary_entry_position(sf)->list, &c->shell_entries);
-  // The two maps are separate: e is recorded in both, for different lists.
-  EXPECT_EQ(S.sm_boundary_entry_position(e)->list, &sf->cycle_entries);
-  EXPECT_EQ(S.sm_boundary_entry_position(sf), nullptr);
-
-  EXPECT_TRUE(S.undo_sm_boundary_entry(e));
-  EXPECT_TRUE(sf->cycle_entries.empty());
-  EXPECT_FALSE(S.undo_sm_boundary_entry(e));
-  EXPECT_NE(S.boundary_entry_position(e), nullptr);
-
-  // Deleting the facet pair takes the records of both sides with it.
   S.delete_halffacet_pair(f);
-  EXPECT_EQ(S.number_of_halffacets(), 0u);
+  Vertex_handle w = T.new_vertex(pt(1, 0, 0), false);
+  SHalfedge_handle g = T.new_shalfedge_pair(w);
+  SFace_handle tf = T.new_sface(w);
+  T.store_sm_boundary_entry(g, tf);
+  S.append(T);
+  EXPECT_TRUE(S.entry_records_deferred());
   EXPECT_EQ(S.boundary_entry_position(e), nullptr);
-  EXPECT_EQ(S.boundary_entry_position(e->twin), nullptr);
-  EXPECT_FALSE(S.undo_boundary_entry(e));
-  S.delete_volume(c);
-  EXPECT_EQ(S.boundary_entry_position(sf), nullptr);
-  EXPECT_TRUE(S.facet_entry_map().empty());
+  EXPECT_FALSE(S.entry_records_deferred());
+  ASSERT_NE(S.sm_boundary_entry_position(e), nullptr);
+  EXPECT_EQ(S.sm_boundary_entry_position(e)->list, &sf->cycle_entries);
+  ASSERT_NE(S.sm_boundary_entry_position(g), nullptr);
+  EXPECT_EQ(S.sm_boundary_entry_position(g)->list, &tf->cycle_entries);
+  EXPECT_EQ(S.sm_entry_map().size(), 2u);
+  // A copy of a structure whose records wait has them all.
+  SNC_structure U;
+  U.defer_entry_records();
+  U.append(S);
+  const SNC_structure copy(U);
+  EXPECT_FALSE(copy.entry_records_deferred());
+  EXPECT_EQ(copy.sm_entry_map().size(), 2u);
+}
+
+// Entry lists against the standard list as a model: a pseudo-random run of inserts, erases,
+// splices (within a list and between two), swaps, stable sorts, copies and moves. After every step both lists
+// hold the model's items in order with the model's sizes, and every position taken earlier still
+// names its entry (positions follow their entries through splices and swaps).
+TEST(EntryList, BehavesAsTheStandardListAndKeepsPositions) {
+  std::vector<SHalfedge> items(64);
+  Entry_list lists[2];
+  std::list<const void*> models[2];
+  std::vector<std::pair<Entry_iterator, const void*>> positions;
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  auto nth = [](auto& l, std::size_t i) { return std::next(l.begin(), std::ptrdiff_t(i)); };
+  auto forget = [&positions](const void* item) {
+    std::erase_if(positions, [item](const auto& p) { return p.second == item; });
+  };
+  for (int step = 0; step < 600; ++step) {
+    const int a = static_cast<int>(next(2)), b = 1 - a;
+    Entry_list& L = lists[a];
+    std::list<const void*>& M = models[a];
+    switch (next(8)) {
+      case 0:
+      case 1: {  // insert at a random position
+        SHalfedge* x = &items[next(64)];
+        forget(x);
+        const std::size_t i = next(static_cast<std::uint32_t>(M.size() + 1));
+        positions.emplace_back(L.insert(nth(L, i), wrap_value(x)), x);
+        M.insert(nth(M, i), x);
+        break;
+      }
+      case 2:  // erase a random entry
+        if (!M.empty()) {
+          const std::size_t i = next(static_cast<std::uint32_t>(M.size()));
+          forget(*nth(M, i));
+          Entry_iterator after = L.erase(nth(L, i));
+          M.erase(nth(M, i));
+          EXPECT_EQ(after == L.end(), i == M.size());
+        }
+        break;
+      case 3:  // move one entry, within the list or into the other
+        if (!M.empty()) {
+          const std::size_t i = next(static_cast<std::uint32_t>(M.size()));
+          const int to = static_cast<int>(next(2));
+          const std::size_t j = next(static_cast<std::uint32_t>(models[to].size() + 1));
+          lists[to].splice(nth(lists[to], j), L, nth(L, i));
+          models[to].splice(nth(models[to], j), M, nth(M, i));
+        }
+        break;
+      case 4: {  // move a run into the other list
+        const std::size_t i = next(static_cast<std::uint32_t>(M.size() + 1));
+        const std::size_t k = i + next(static_cast<std::uint32_t>(M.size() - i + 1));
+        const std::size_t j = next(static_cast<std::uint32_t>(models[b].size() + 1));
+        lists[b].splice(nth(lists[b], j), L, nth(L, i), nth(L, k));
+        models[b].splice(nth(models[b], j), M, nth(M, i), nth(M, k));
+        break;
+      }
+      case 5:
+        lists[0].swap(lists[1]);
+        models[0].swap(models[1]);
+        break;
+      case 6: {  // a stable sort by a key that many items share
+        auto key = [&items](const void* x) {
+          return (static_cast<const SHalfedge*>(x) - items.data()) % 5;
+        };
+        L.sort([&key](const Object_handle& x, const Object_handle& y) {
+          return key(x.raw()) < key(y.raw());
+        });
+        M.sort([&key](const void* x, const void* y) { return key(x) < key(y); });
+        break;
+      }
+      default: {  // a copy is equal and independent; a move takes the entries and positions
+        Entry_list copy = L;
+        EXPECT_TRUE(copy == L);
+        copy.push_back(wrap_value(&items[0]));
+        EXPECT_FALSE(copy == L);
+        Entry_list moved = std::move(L);
+        EXPECT_TRUE(L.empty());
+        L = std::move(moved);
+        break;
+      }
+    }
+    for (int k = 0; k < 2; ++k) {
+      ASSERT_EQ(lists[k].size(), models[k].size());
+      auto m = models[k].begin();
+      for (const Object_handle& e : lists[k]) EXPECT_EQ(e.raw(), *m++);
+      ASSERT_EQ(lists[k].empty() || lists[k].back().raw() == models[k].back(), true);
+    }
+    for (const auto& [it, item] : positions) ASSERT_EQ(it->raw(), item);
+  }
 }
 
 TEST(SNCStructure, ClearEmptiesEverythingAndLeavesAUsableStructure) {

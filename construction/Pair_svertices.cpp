@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "construction/Synthesis.h"
@@ -76,14 +77,19 @@ bool comes_before(const Edge_end_key& k1, const Edge_end_key& k2) {
 
 // The line key of one svertex: six machine integers when the reduced key fits (the common case),
 // else an index into the exact keys. Which of the two a line gets depends only on its reduced
-// key, so equal lines always meet.
+// key, so equal lines always meet. The svertex is found from its list position, and the position
+// shares a word with the sign of the reduction, so that an entry takes 56 bytes: the sort moves
+// it and its merge buffer holds another copy of every entry.
 struct Line_entry {
   std::array<std::int64_t, 6> small;
   std::uint32_t big;  // index of the exact key, or no_big
-  std::int32_t inverted;
-  std::uint32_t position;  // in the svertex list
-  SVertex_handle sv;
+  std::uint32_t ranked;  // the list position times two, plus one when the reduction flipped the sign
+
+  std::uint32_t position() const { return ranked >> 1; }
+  int inverted() const { return (ranked & 1u) != 0 ? 1 : -1; }
+  void set_inverted(int inverted) { ranked = (ranked & ~1u) | (inverted > 0 ? 1u : 0u); }
 };
+static_assert(sizeof(Line_entry) == 56);
 constexpr std::uint32_t no_big = ~std::uint32_t(0);
 
 // The reduced key in machine integers when p has weight 1, the direction d of the svertex has
@@ -99,11 +105,11 @@ bool small_line_key(const Point_3& p, const Point_3& d, Line_entry& entry) {
   Int128 c[6] = {px * dy - py * dx, px * dz - pz * dx, py * dz - pz * dy, -dx, -dy, -dz};
   int first = 0;
   while (first < 6 && c[first] == 0) ++first;
-  entry.inverted = -1;
+  entry.set_inverted(-1);
   if (first < 6) {
     if (c[first] < 0) {
       for (int i = first; i < 6; ++i) c[i] = -c[i];
-      entry.inverted = 1;
+      entry.set_inverted(1);
     }
     Int128 g = 0;
     // The direction's coordinates come last and are the smallest: starting there, g mostly
@@ -148,6 +154,8 @@ void pair_svertices(SNC_structure& snc, std::size_t threads) {
   svertices.reserve(snc.number_of_svertices());
   for (SVertex_handle e : snc.svertices()) svertices.push_back(e);
   const std::size_t n = svertices.size();
+  // Positions are ranked in 31 bits; a complex with that many svertices would not fit in memory.
+  if (n > (std::size_t(1) << 31)) throw std::length_error("too many svertices to pair");
   // Left uninitialised: the chunks that compute the keys are the first to touch the pages.
   const std::unique_ptr<Line_entry[]> entries = std::make_unique_for_overwrite<Line_entry[]>(n);
   const std::size_t key_chunks = parallel::chunk_count(n, svertices_per_chunk);
@@ -159,11 +167,11 @@ void pair_svertices(SNC_structure& snc, std::size_t threads) {
         for (std::size_t i = c * svertices_per_chunk; i < std::min(n, (c + 1) * svertices_per_chunk); ++i) {
           SVertex_handle e = svertices[i];
           const Point_3& p = e->source->point;
-          Line_entry entry{{}, no_big, -1, static_cast<std::uint32_t>(i), e};
+          Line_entry entry{{}, no_big, static_cast<std::uint32_t>(i) << 1};
           if (!small_line_key(p, e->point, entry)) {
             int inverted = -1;
             Line_key key = line_key(p, p + e->point.to_vector(), inverted);
-            entry.inverted = inverted;
+            entry.set_inverted(inverted);
             if (!small_key_of(key, entry.small)) {
               entry.small = {};
               entry.big = static_cast<std::uint32_t>(big_keys.size());
@@ -199,7 +207,7 @@ void pair_svertices(SNC_structure& snc, std::size_t threads) {
       entries.get(), n,
       [&](const Line_entry& a, const Line_entry& b) {
         if (const int c = key_compare(a, b); c != 0) return c < 0;
-        return a.position < b.position;
+        return a.ranked < b.ranked;  // positions differ
       },
       svertices_per_chunk, threads);
   std::vector<std::uint32_t> bounds;
@@ -215,13 +223,16 @@ void pair_svertices(SNC_structure& snc, std::size_t threads) {
           const std::size_t i = bounds[g], j = bounds[g + 1];
           if (j - i == 2) {
             // The two ends of one edge, whichever comes first along the line.
-            entries[i].sv->twin = entries[i + 1].sv;
-            entries[i + 1].sv->twin = entries[i].sv;
+            SVertex_handle a = svertices[entries[i].position()], b = svertices[entries[i + 1].position()];
+            a->twin = b;
+            b->twin = a;
             continue;
           }
           ends.clear();
-          for (std::size_t k = i; k < j; ++k)
-            ends.push_back(Edge_end_key{&entries[k].sv->source->point, entries[k].inverted, entries[k].sv});
+          for (std::size_t k = i; k < j; ++k) {
+            SVertex_handle e = svertices[entries[k].position()];
+            ends.push_back(Edge_end_key{&e->source->point, entries[k].inverted(), e});
+          }
           std::stable_sort(ends.begin(), ends.end(), comes_before);
           for (std::size_t k = 0; k + 1 < ends.size(); k += 2) {
             ends[k].sv->twin = ends[k + 1].sv;

@@ -254,19 +254,30 @@ void link_fan(SHalfedge_handle before, SHalfedge_handle after) {
 }
 
 // Where every svertex of the fans points to on the surface: the surface vertex at the other end
-// of its edge. After the edges are paired, the twin of every svertex must lie at that vertex's
-// point (the surface's vertices lie at distinct points, so the point names the complex vertex
-// made for it); anything else means that edges of the surface overlap along a line (the surface
-// touches itself there).
+// of its edge, and once the fans are built the complex vertex made for it (at_complex_vertices),
+// so that the surface can go before the edges are paired. After the pairing, the twin of every
+// svertex must start at that vertex; anything else means that edges of the surface overlap along
+// a line (the surface touches itself there).
 struct Fan_ends {
-  std::vector<std::pair<SVertex_handle, const Surface_vertex*>> ends;
+  std::vector<std::pair<SVertex_handle, const void*>> ends;
 
   void record(SVertex_handle sv, const Halfedge* pe) { ends.emplace_back(sv, pe->opposite->vertex); }
-  bool edges_follow_surface() const {
-    for (const auto& [sv, other] : ends) {
-      if (sv->twin == nullptr || sv->twin->twin != sv) return false;
-      if (!(sv->twin->source->point == other->point)) return false;
+  // The fans of P were built into S alone: S has one vertex for every surface vertex on a facet,
+  // in the list order of the surface.
+  void at_complex_vertices(const Polyhedron_3& P, const SNC_structure& S) {
+    Identity_map<Vertex_const_handle> made;
+    made.reserve(S.number_of_vertices());
+    auto v = S.vertices().begin();
+    for (const Surface_vertex* pv : P.vertices())
+      if (pv->halfedge != nullptr) made.set(pv, *v++);
+    for (auto& end : ends) {
+      const Vertex_const_handle* w = made.find(end.second);
+      end.second = w != nullptr ? static_cast<const void*>(*w) : nullptr;
     }
+  }
+  bool edges_follow_surface() const {
+    for (const auto& [sv, other] : ends)
+      if (sv->twin == nullptr || sv->twin->twin != sv || sv->twin->source != other) return false;
     return true;
   }
 };
@@ -611,6 +622,10 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
     Fan_ends fan_ends;
     progress::stage("construction: sphere maps");
     build_fans(S, P, nullptr, &fan_ends, 0);  // checked: no degenerate facet to report
+    // Nothing later reads the surface: its items go before the edges, facets, volumes and
+    // locator are built (the complex shares the kernel values it took from it).
+    fan_ends.at_complex_vertices(P, S);
+    P.clear();
     progress::stage("construction: edges");
     pair_svertices(S);
     if (!fan_ends.edges_follow_surface()) {
@@ -619,9 +634,6 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
       return false;
     }
   }
-  // Nothing later reads the surface: its items go before the facets, volumes and locator are
-  // built (the complex shares the kernel values it took from it).
-  P.clear();
   progress::stage("construction: facet cycles");
   link_facet_cycles(S);
   progress::stage("construction: facets");

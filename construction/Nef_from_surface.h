@@ -96,9 +96,9 @@ Surface_check check_synthesised_surface(SNC_structure& S, const SNC_point_locato
 // on (internal_checks_enabled), also a last validity check of the result. A surface with a defect
 // gives the empty polyhedron and
 // false, with the reason in `check`; a surface with a degenerate facet still has its fans built
-// first, so all its diagnostics appear. Once its edges are paired and checked the complex no
-// longer needs the surface, and P is emptied then (whatever the outcome of the later steps), so
-// the two are not both held while the rest is built.
+// first, so all its diagnostics appear. Once the sphere maps are built the complex no longer
+// needs the surface, and P is emptied then (whatever the outcome of the later steps), so the two
+// are not both held while the rest is built.
 bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& check,
                            std::ostream& err);
 

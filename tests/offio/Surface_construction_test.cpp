@@ -275,7 +275,7 @@ TEST(Nef_from_surface, CollinearFacetIsReportedWhereAFanCrossesIt) {
     EXPECT_EQ(check.describe(), "facet " + std::to_string(c.facet) +
                                     " is degenerate: its corners are collinear (1 such facet).");
     EXPECT_EQ(N.number_of_vertices(), 0u);
-    // Refused before its edges were paired: the surface is left as it was.
+    // Refused before the complex's sphere maps were built: the surface is left as it was.
     EXPECT_EQ(P.size_of_facets(), facets);
   }
 }
@@ -341,7 +341,7 @@ TEST(Nef_from_surface, SurfacesThatBoundNoSolidAreRefused) {
     EXPECT_EQ(check.count, c.count);
     EXPECT_EQ(check.describe(), c.text);
     // The constructor gives the empty polyhedron for the same surface (read anew: the
-    // construction empties a surface once its edges are paired).
+    // construction empties a surface once its sphere maps are built).
     Polyhedron_3 Q;
     load(Q);
     ASSERT_GT(Q.size_of_facets(), 0u);

@@ -208,7 +208,7 @@ TEST(Nef_from_surface, SimplifiedComplexGetsAFreshLocator) {
   Nef_polyhedron_3 N;
   Surface_check check;
   ASSERT_TRUE(make_nef_from_surface(P, N, check, std::cerr));
-  // The surface was released once its edges were in the complex.
+  // The surface was released once its sphere maps were in the complex.
   EXPECT_TRUE(P.empty());
   // The centre of the cube lies in the solid; the centre of a face on one of the six facets that
   // survived simplification.
@@ -232,6 +232,24 @@ struct Collinear_case {
 // steps across the facet before the closing step, "wrong cycle " with the corners of the corner's
 // stored face. In the first file the facet is the stored face at its three corners (the first one
 // each fan crosses); in the second it closes the fan of (1,0,0), which stays silent.
+// Surface vertices on no facet get no complex vertex: the check of the paired edges must still
+// find the complex vertex made for the far end of every edge, whichever vertices are unused.
+TEST(Nef_from_surface, VerticesOnNoFacetLeaveTheEdgeCheckInStep) {
+  const std::vector<std::vector<std::size_t>> facets = {{1, 3, 4}, {1, 5, 3}, {1, 4, 5}, {3, 5, 4}};
+  Polyhedron_3 P;
+  build_surface(P,
+                {Point_3(7, 7, 7), Point_3(0, 0, 0), Point_3(8, 8, 8), Point_3(0, 1, 0),
+                 Point_3(1, 0, 0), Point_3(0, 0, 1), Point_3(9, 9, 9)},
+                facets);
+  Nef_polyhedron_3 N;
+  Surface_check check;
+  ASSERT_TRUE(make_nef_from_surface(P, N, check, std::cerr)) << check.describe();
+  EXPECT_EQ(N.number_of_vertices(), 4u);
+  EXPECT_EQ(N.number_of_halffacets(), 8u);
+  std::ostringstream narration;
+  EXPECT_TRUE(N.is_valid(true, 0, narration)) << narration.str();
+}
+
 TEST(Nef_from_surface, CollinearFacetIsReportedWhereAFanCrossesIt) {
   const Collinear_case cases[] = {
       {"degenerate_facet.off", 4,

@@ -59,16 +59,31 @@ std::uintptr_t list_position(H x) {
   return reinterpret_cast<std::uintptr_t>(x->info);
 }
 
-// Numbers the shalfedges and shalfloops in their scratch words, in list order.
-void number_in_list_order(SNC_structure& snc) {
+// Numbers the shalfloops, and the shalfedges unless they are listed in `edges` (then numbered
+// there, in chunks on threads), in their scratch words, in list order.
+void number_in_list_order(SNC_structure& snc, const std::vector<SHalfedge_handle>& edges, std::size_t per_chunk) {
   std::uintptr_t k = 0;
-  for (SHalfedge_handle e : snc.shalfedges()) e->info = reinterpret_cast<void*>(k++);
+  if (edges.empty()) {
+    for (SHalfedge_handle e : snc.shalfedges()) e->info = reinterpret_cast<void*>(k++);
+  } else {
+    parallel::for_each_chunk(parallel::chunk_count(edges.size(), per_chunk), [&](std::size_t c) {
+      for (std::size_t i = c * per_chunk; i < std::min(edges.size(), (c + 1) * per_chunk); ++i)
+        edges[i]->info = reinterpret_cast<void*>(i);
+    });
+  }
   k = 0;
   for (SHalfloop_handle l : snc.shalfloops()) l->info = reinterpret_cast<void*>(k++);
 }
 
-void clear_list_positions(SNC_structure& snc) {
-  for (SHalfedge_handle e : snc.shalfedges()) e->info = nullptr;
+void clear_list_positions(SNC_structure& snc, const std::vector<SHalfedge_handle>& edges, std::size_t per_chunk) {
+  if (edges.empty()) {
+    for (SHalfedge_handle e : snc.shalfedges()) e->info = nullptr;
+  } else {
+    parallel::for_each_chunk(parallel::chunk_count(edges.size(), per_chunk), [&](std::size_t c) {
+      for (std::size_t i = c * per_chunk; i < std::min(edges.size(), (c + 1) * per_chunk); ++i)
+        edges[i]->info = nullptr;
+    });
+  }
   for (SHalfloop_handle l : snc.shalfloops()) l->info = nullptr;
 }
 
@@ -370,7 +385,18 @@ void build_facets(SNC_structure& snc) { build_facets(snc, Entry_order::synthesis
 
 void build_facets(SNC_structure& snc, Entry_order order) {
   const bool list_order = order == Entry_order::list_order;
-  if (list_order) number_in_list_order(snc);
+  const bool several_threads = parallel::thread_count() >= 2;
+  // With threads, the shalfedges are listed once: their planes are computed from the list, and
+  // their list positions written and cleared from it side by side.
+  std::vector<SHalfedge_handle> items;
+  if (several_threads && snc.number_of_shalfedges() > items_per_chunk) {
+    items.reserve(snc.number_of_shalfedges());
+    for (SHalfedge_handle e : snc.shalfedges()) items.push_back(e);
+  }
+  if (list_order) number_in_list_order(snc, items, items_per_chunk);
+  const auto clear_positions = [&] {
+    if (list_order) clear_list_positions(snc, items, items_per_chunk);
+  };
   // Every item with its reduced plane, in one vector sorted once by the plane's coefficients
   // (exact lexicographic order, machine integers where they fit) and, within a plane, shalfedges
   // before shalfloops, each in list order. The planes are then built in that order.
@@ -394,16 +420,12 @@ void build_facets(SNC_structure& snc, Entry_order order) {
     const Great_circle& c = e->circle;
     if (plane_sign(c.a(), c.b(), c.c()) >= 0) to.push_back(entry_of(vertex_of(e)->point, c, false, e->twin, big));
   };
-  const bool several_threads = parallel::thread_count() >= 2;
-  if (!several_threads || snc.number_of_shalfedges() <= items_per_chunk) {
+  if (items.empty()) {
     for (SHalfedge_handle e : snc.shalfedges()) add_edge(e, entries, big_planes);
     for (std::uint32_t k = 0; k < entries.size(); ++k) entries[k].position = k;
   } else {
     // The shalfedges' planes in chunks, each into entries of its own, appended in chunk order
     // (positions and exact-plane indices renumbered as if made in one pass).
-    std::vector<SHalfedge_handle> items;
-    items.reserve(snc.number_of_shalfedges());
-    for (SHalfedge_handle e : snc.shalfedges()) items.push_back(e);
     struct Entry_chunk {
       std::vector<Plane_entry> entries;
       std::vector<Plane_3> big;
@@ -526,7 +548,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
       fill_group(b, group);
       Plane_builder(snc, plane_of(entries[bounds[b]]), group, minimal, list_order).run();
     }
-    if (list_order) clear_list_positions(snc);
+    clear_positions();
     return;
   }
   std::vector<Chunk_plan> plans(chunks);
@@ -575,7 +597,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
         }
         plan = Chunk_plan();
       });
-  if (list_order) clear_list_positions(snc);
+  clear_positions();
 }
 
 }  // namespace VORM

@@ -87,32 +87,17 @@ void clear_list_positions(SNC_structure& snc, const std::vector<SHalfedge_handle
   for (SHalfloop_handle l : snc.shalfloops()) l->info = nullptr;
 }
 
-// The members of x's cycle and of its twin's cycle, listed beforehand: [begin, twin_begin) and
-// [twin_begin, end).
-struct Cycle_members {
-  const SHalfedge_handle* begin;
-  const SHalfedge_handle* twin_begin;
-  const SHalfedge_handle* end;
-};
-
-// x's cycle becomes a boundary cycle of f, x's twin's cycle one of f's twin; the cycles are
-// walked unless their members are given. The entries are x and its twin, or in list order the
-// first member of each cycle.
-void attach_facet_cycle(SNC_structure& snc, SHalfedge_handle x, Halffacet_handle f, bool list_order,
-                        const Cycle_members* members = nullptr) {
+// x's cycle becomes a boundary cycle of f, x's twin's cycle one of f's twin. The entries are x
+// and its twin, or in list order the first member of each cycle.
+void attach_facet_cycle(SNC_structure& snc, SHalfedge_handle x, Halffacet_handle f, bool list_order) {
   Halffacet_handle g = f->twin;
   SHalfedge_handle entry = x, twin_entry = x->twin;
   auto join = [list_order](SHalfedge_handle y, Halffacet_handle h, SHalfedge_handle& first) {
     y->facet = h;
     if (list_order && list_position(y) < list_position(first)) first = y;
   };
-  if (members != nullptr) {
-    for (const SHalfedge_handle* y = members->begin; y != members->twin_begin; ++y) join(*y, f, entry);
-    for (const SHalfedge_handle* y = members->twin_begin; y != members->end; ++y) join(*y, g, twin_entry);
-  } else {
-    for (SHalfedge_handle y : N::facet_cycle(x)) join(y, f, entry);
-    for (SHalfedge_handle y : N::facet_cycle(x->twin)) join(y, g, twin_entry);
-  }
+  for (SHalfedge_handle y : N::facet_cycle(x)) join(y, f, entry);
+  for (SHalfedge_handle y : N::facet_cycle(x->twin)) join(y, g, twin_entry);
   snc.store_boundary_entry(entry, f);
   snc.store_boundary_entry(twin_entry, g);
 }
@@ -508,16 +493,22 @@ void build_facets(SNC_structure& snc, Entry_order order) {
   bounds.push_back(static_cast<std::uint32_t>(entries.size()));
   snc.reserve_boundary_entries(2 * (bounds.size() - 1));
 
-  // The groups in chunks. A worker reads the group's cycles and points only: for a group that is
-  // one outer cycle and nothing else (the common case) it finds the cycle's minimal shalfedge and
-  // the members of the cycle and of its twin cycle. The calling thread then creates and
-  // links the halffacets group by group, in group order, exactly as the plane-by-plane
-  // construction would: one pair for such a group (its members written from the list, not walked
-  // again), the full construction of build_facets_in_plane for any other.
+  // The groups in chunks. A worker reads the group's cycles, points and list positions only: for
+  // a group that is one outer cycle and nothing else (the common case) it finds the cycle's
+  // minimal shalfedge, the members of the cycle and of its twin cycle and the two entries. The
+  // calling thread then creates the halffacets group by group, in group order, exactly as the
+  // plane-by-plane construction would: one pair with its two entries for such a group, the full
+  // construction of build_facets_in_plane for any other. At last the members of the one-cycle
+  // groups are linked to their halffacets on threads; every shalfedge lies on one cycle, of one
+  // plane, so no other group's construction reads those links.
   struct Group_plan {
     SHalfedge_handle outer;  // the one outer cycle's minimal shalfedge, or null
     std::uint32_t members_end;  // the end of the cycle's members, then of its twin's, in `members`
     std::uint32_t twin_members_end;
+    SHalfedge_handle entry;  // the entries of the cycle and of its twin cycle
+    SHalfedge_handle twin_entry;
+    Halffacet_handle facet;  // made by the calling thread
+    Mark mark;
   };
   struct Chunk_plan {
     std::vector<Group_plan> groups;
@@ -564,39 +555,54 @@ void build_facets(SNC_structure& snc, Entry_order order) {
         Chunk_plan& plan = plans[c];
         Plane_entries scratch;
         for (std::size_t b = first; b < last; ++b) {
-          Group_plan g{nullptr, 0, 0};
+          Group_plan g{nullptr, 0, 0, nullptr, nullptr, nullptr, false};
           fill_group(b, scratch);
           const SHalfedge_handle m = scratch.loops.empty() ? single_cycle_minimum(scratch.edges) : nullptr;
+          // As attach_facet_cycle chooses: x itself, or in list order the first member.
+          const auto member = [&](SHalfedge_handle y, SHalfedge_handle& entry) {
+            plan.members.push_back(y);
+            if (list_order && list_position(y) < list_position(entry)) entry = y;
+          };
           if (m != nullptr && is_outer_at_smallest_vertex(m, plane_of(entries[bounds[b]]))) {
             g.outer = m;
-            for (SHalfedge_handle y : N::facet_cycle(m)) plan.members.push_back(y);
+            g.entry = m;
+            g.twin_entry = m->twin;
+            g.mark = m->mark;
+            for (SHalfedge_handle y : N::facet_cycle(m)) member(y, g.entry);
           }
           g.members_end = static_cast<std::uint32_t>(plan.members.size());
           if (g.outer != nullptr)
-            for (SHalfedge_handle y : N::facet_cycle(m->twin)) plan.members.push_back(y);
+            for (SHalfedge_handle y : N::facet_cycle(m->twin)) member(y, g.twin_entry);
           g.twin_members_end = static_cast<std::uint32_t>(plan.members.size());
           plan.groups.push_back(g);
         }
       },
       [&](std::size_t c) {
         Chunk_plan& plan = plans[c];
-        std::uint32_t begin = 0;
         for (std::size_t k = 0; k < plan.groups.size(); ++k) {
-          const Group_plan& g = plan.groups[k];
+          Group_plan& g = plan.groups[k];
           const std::size_t b = c * groups_per_chunk + k;
           if (g.outer != nullptr) {
-            const SHalfedge_handle* listed = plan.members.data();
-            const Cycle_members members{listed + begin, listed + g.members_end, listed + g.twin_members_end};
-            attach_facet_cycle(snc, g.outer, snc.new_halffacet_pair(plane_of(entries[bounds[b]]), g.outer->mark),
-                               list_order, &members);
+            g.facet = snc.new_halffacet_pair(plane_of(entries[bounds[b]]), g.mark);
+            snc.store_boundary_entry(g.entry, g.facet);
+            snc.store_boundary_entry(g.twin_entry, g.facet->twin);
           } else {
             fill_group(b, group);
             Plane_builder(snc, plane_of(entries[bounds[b]]), group, minimal, list_order).run();
           }
-          begin = g.twin_members_end;
         }
-        plan = Chunk_plan();
       });
+  parallel::for_each_chunk(chunks, [&](std::size_t c) {
+    const Chunk_plan& plan = plans[c];
+    std::uint32_t begin = 0;
+    for (const Group_plan& g : plan.groups) {
+      if (g.outer != nullptr) {
+        for (std::uint32_t i = begin; i < g.members_end; ++i) plan.members[i]->facet = g.facet;
+        for (std::uint32_t i = g.members_end; i < g.twin_members_end; ++i) plan.members[i]->facet = g.facet->twin;
+      }
+      begin = g.twin_members_end;
+    }
+  });
   clear_positions();
 }
 

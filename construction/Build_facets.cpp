@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -385,9 +387,10 @@ void build_facets(SNC_structure& snc, Entry_order order) {
   // Every item with its reduced plane, in one vector sorted once by the plane's coefficients
   // (exact lexicographic order, machine integers where they fit) and, within a plane, shalfedges
   // before shalfloops, each in list order. The planes are then built in that order.
-  std::vector<Plane_entry> entries;
+  std::vector<Plane_entry> listed;  // one thread: the entries, made in list order
+  std::unique_ptr<Plane_entry[]> gathered;  // threads: the entries, gathered from the chunks
+  std::span<Plane_entry> entries;
   std::vector<Plane_3> big_planes;
-  entries.reserve(snc.number_of_shalfedges() / 2 + snc.number_of_shalfloops() / 2);
   // The entry of one item at position 0; its exact plane, when it does not fit, goes to `big`.
   auto entry_of = [](const Point_3& p, const Great_circle& c, bool is_loop, void* item, std::vector<Plane_3>& big) {
     Plane_entry entry{{}, no_big, is_loop, 0, item};
@@ -405,42 +408,60 @@ void build_facets(SNC_structure& snc, Entry_order order) {
     const Great_circle& c = e->circle;
     if (plane_sign(c.a(), c.b(), c.c()) >= 0) to.push_back(entry_of(vertex_of(e)->point, c, false, e->twin, big));
   };
+  // The shalfloops' entries after the shalfedges', numbered on from `first`.
+  auto add_loops = [&](std::vector<Plane_entry>& to, std::uint32_t first) {
+    for (SHalfloop_handle l : snc.shalfloops()) {
+      const Great_circle& c = l->circle;
+      if (plane_sign(c.a(), c.b(), c.c()) < 0) continue;
+      to.push_back(entry_of(N::vertex(l)->point, c, true, l->twin, big_planes));
+      to.back().position = first++;
+    }
+  };
   if (items.empty()) {
-    for (SHalfedge_handle e : snc.shalfedges()) add_edge(e, entries, big_planes);
-    for (std::uint32_t k = 0; k < entries.size(); ++k) entries[k].position = k;
+    listed.reserve(snc.number_of_shalfedges() / 2 + snc.number_of_shalfloops() / 2);
+    for (SHalfedge_handle e : snc.shalfedges()) add_edge(e, listed, big_planes);
+    for (std::uint32_t k = 0; k < listed.size(); ++k) listed[k].position = k;
+    add_loops(listed, static_cast<std::uint32_t>(listed.size()));
+    entries = listed;
   } else {
-    // The shalfedges' planes in chunks, each into entries of its own, appended in chunk order
-    // (positions and exact-plane indices renumbered as if made in one pass).
+    // The shalfedges' planes in chunks, each into entries of its own, then gathered in chunk order
+    // into one array (positions and exact-plane indices renumbered as if made in one pass), the
+    // chunks copied side by side, so that the array's pages are first touched on the threads.
     struct Entry_chunk {
       std::vector<Plane_entry> entries;
       std::vector<Plane_3> big;
+      std::uint32_t first = 0;  // the position of the chunk's first entry
+      std::uint32_t big_offset = 0;
     };
     // The buffers are made here, not on the workers: memory freed on the calling thread goes
     // back where the later stages allocate.
     std::vector<Entry_chunk> parts(parallel::chunk_count(items.size(), items_per_chunk));
     for (Entry_chunk& part : parts) part.entries.reserve(items_per_chunk / 2 + 1);  // one of each pair
-    parallel::for_each_chunk_merged(
-        parts.size(),
-        [&](std::size_t c) {
-          const std::size_t last = std::min(items.size(), (c + 1) * items_per_chunk);
-          for (std::size_t i = c * items_per_chunk; i < last; ++i) add_edge(items[i], parts[c].entries, parts[c].big);
-        },
-        [&](std::size_t c) {
-          const auto offset = static_cast<std::uint32_t>(big_planes.size());
-          for (Plane_entry& entry : parts[c].entries) {
-            entry.position = static_cast<std::uint32_t>(entries.size());
-            if (entry.big != no_big) entry.big += offset;
-            entries.push_back(entry);
-          }
-          for (Plane_3& h : parts[c].big) big_planes.push_back(std::move(h));
-          parts[c] = Entry_chunk();
-        });
-  }
-  for (SHalfloop_handle l : snc.shalfloops()) {
-    const Great_circle& c = l->circle;
-    if (plane_sign(c.a(), c.b(), c.c()) < 0) continue;
-    entries.push_back(entry_of(N::vertex(l)->point, c, true, l->twin, big_planes));
-    entries.back().position = static_cast<std::uint32_t>(entries.size() - 1);
+    parallel::for_each_chunk(parts.size(), [&](std::size_t c) {
+      const std::size_t last = std::min(items.size(), (c + 1) * items_per_chunk);
+      for (std::size_t i = c * items_per_chunk; i < last; ++i) add_edge(items[i], parts[c].entries, parts[c].big);
+    });
+    std::uint32_t edge_entries = 0;
+    for (Entry_chunk& part : parts) {
+      part.first = edge_entries;
+      part.big_offset = static_cast<std::uint32_t>(big_planes.size());
+      edge_entries += static_cast<std::uint32_t>(part.entries.size());
+      for (Plane_3& h : part.big) big_planes.push_back(std::move(h));
+    }
+    std::vector<Plane_entry> loops;
+    add_loops(loops, edge_entries);
+    gathered = std::make_unique_for_overwrite<Plane_entry[]>(edge_entries + loops.size());
+    parallel::for_each_chunk(parts.size(), [&](std::size_t c) {
+      Plane_entry* to = gathered.get() + parts[c].first;
+      std::uint32_t position = parts[c].first;
+      for (Plane_entry entry : parts[c].entries) {
+        entry.position = position++;
+        if (entry.big != no_big) entry.big += parts[c].big_offset;
+        *to++ = entry;
+      }
+    });
+    std::copy(loops.begin(), loops.end(), gathered.get() + edge_entries);
+    entries = std::span<Plane_entry>(gathered.get(), edge_entries + loops.size());
   }
   auto coefficient_compare = [&](const Plane_entry& x, const Plane_entry& y, int i) {
     if (x.big == no_big && y.big == no_big)
@@ -464,26 +485,8 @@ void build_facets(SNC_structure& snc, Entry_order order) {
     if (const int c = plane_compare(x, y); c != 0) return c < 0;
     return x.position < y.position;
   };
-  const std::size_t n = entries.size();
-  if (!several_threads || n <= entries_per_sort_chunk) {
-    std::sort(entries.begin(), entries.end(), before);
-  } else {
-    // The order is total (positions differ), so sorting chunks side by side and merging them in
-    // pairs, round by round, gives the same vector as one sort.
-    parallel::for_each_chunk(parallel::chunk_count(n, entries_per_sort_chunk), [&](std::size_t c) {
-      std::sort(entries.begin() + c * entries_per_sort_chunk,
-                entries.begin() + std::min(n, (c + 1) * entries_per_sort_chunk), before);
-    });
-    std::vector<Plane_entry> merged(n);
-    for (std::size_t width = entries_per_sort_chunk; width < n; width *= 2) {
-      parallel::for_each_chunk(parallel::chunk_count(n, 2 * width), [&](std::size_t c) {
-        const std::size_t lo = c * 2 * width, mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
-        std::merge(entries.begin() + lo, entries.begin() + mid, entries.begin() + mid, entries.begin() + hi,
-                   merged.begin() + lo, before);
-      });
-      entries.swap(merged);
-    }
-  }
+  // The order is total (positions differ): the sort in chunks on threads gives the one order.
+  parallel::sort_total(entries.data(), entries.size(), before, entries_per_sort_chunk);
   // The groups' bounds first: a group gives one halffacet pair in the common case, each side with
   // one cycle entry, so the facet entry map is sized once instead of growing step by step.
   std::vector<std::uint32_t> bounds;

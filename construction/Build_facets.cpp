@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -59,45 +61,45 @@ std::uintptr_t list_position(H x) {
   return reinterpret_cast<std::uintptr_t>(x->info);
 }
 
-// Numbers the shalfedges and shalfloops in their scratch words, in list order.
-void number_in_list_order(SNC_structure& snc) {
+// Numbers the shalfloops, and the shalfedges unless they are listed in `edges` (then numbered
+// there, in chunks on threads), in their scratch words, in list order.
+void number_in_list_order(SNC_structure& snc, const std::vector<SHalfedge_handle>& edges, std::size_t per_chunk) {
   std::uintptr_t k = 0;
-  for (SHalfedge_handle e : snc.shalfedges()) e->info = reinterpret_cast<void*>(k++);
+  if (edges.empty()) {
+    for (SHalfedge_handle e : snc.shalfedges()) e->info = reinterpret_cast<void*>(k++);
+  } else {
+    parallel::for_each_chunk(parallel::chunk_count(edges.size(), per_chunk), [&](std::size_t c) {
+      for (std::size_t i = c * per_chunk; i < std::min(edges.size(), (c + 1) * per_chunk); ++i)
+        edges[i]->info = reinterpret_cast<void*>(i);
+    });
+  }
   k = 0;
   for (SHalfloop_handle l : snc.shalfloops()) l->info = reinterpret_cast<void*>(k++);
 }
 
-void clear_list_positions(SNC_structure& snc) {
-  for (SHalfedge_handle e : snc.shalfedges()) e->info = nullptr;
+void clear_list_positions(SNC_structure& snc, const std::vector<SHalfedge_handle>& edges, std::size_t per_chunk) {
+  if (edges.empty()) {
+    for (SHalfedge_handle e : snc.shalfedges()) e->info = nullptr;
+  } else {
+    parallel::for_each_chunk(parallel::chunk_count(edges.size(), per_chunk), [&](std::size_t c) {
+      for (std::size_t i = c * per_chunk; i < std::min(edges.size(), (c + 1) * per_chunk); ++i)
+        edges[i]->info = nullptr;
+    });
+  }
   for (SHalfloop_handle l : snc.shalfloops()) l->info = nullptr;
 }
 
-// The members of x's cycle and of its twin's cycle, listed beforehand: [begin, twin_begin) and
-// [twin_begin, end).
-struct Cycle_members {
-  const SHalfedge_handle* begin;
-  const SHalfedge_handle* twin_begin;
-  const SHalfedge_handle* end;
-};
-
-// x's cycle becomes a boundary cycle of f, x's twin's cycle one of f's twin; the cycles are
-// walked unless their members are given. The entries are x and its twin, or in list order the
-// first member of each cycle.
-void attach_facet_cycle(SNC_structure& snc, SHalfedge_handle x, Halffacet_handle f, bool list_order,
-                        const Cycle_members* members = nullptr) {
+// x's cycle becomes a boundary cycle of f, x's twin's cycle one of f's twin. The entries are x
+// and its twin, or in list order the first member of each cycle.
+void attach_facet_cycle(SNC_structure& snc, SHalfedge_handle x, Halffacet_handle f, bool list_order) {
   Halffacet_handle g = f->twin;
   SHalfedge_handle entry = x, twin_entry = x->twin;
   auto join = [list_order](SHalfedge_handle y, Halffacet_handle h, SHalfedge_handle& first) {
     y->facet = h;
     if (list_order && list_position(y) < list_position(first)) first = y;
   };
-  if (members != nullptr) {
-    for (const SHalfedge_handle* y = members->begin; y != members->twin_begin; ++y) join(*y, f, entry);
-    for (const SHalfedge_handle* y = members->twin_begin; y != members->end; ++y) join(*y, g, twin_entry);
-  } else {
-    for (SHalfedge_handle y : N::facet_cycle(x)) join(y, f, entry);
-    for (SHalfedge_handle y : N::facet_cycle(x->twin)) join(y, g, twin_entry);
-  }
+  for (SHalfedge_handle y : N::facet_cycle(x)) join(y, f, entry);
+  for (SHalfedge_handle y : N::facet_cycle(x->twin)) join(y, g, twin_entry);
   snc.store_boundary_entry(entry, f);
   snc.store_boundary_entry(twin_entry, g);
 }
@@ -370,13 +372,25 @@ void build_facets(SNC_structure& snc) { build_facets(snc, Entry_order::synthesis
 
 void build_facets(SNC_structure& snc, Entry_order order) {
   const bool list_order = order == Entry_order::list_order;
-  if (list_order) number_in_list_order(snc);
+  const bool several_threads = parallel::thread_count() >= 2;
+  // With threads, the shalfedges are listed once: their planes are computed from the list, and
+  // their list positions written and cleared from it side by side.
+  std::vector<SHalfedge_handle> items;
+  if (several_threads && snc.number_of_shalfedges() > items_per_chunk) {
+    items.reserve(snc.number_of_shalfedges());
+    for (SHalfedge_handle e : snc.shalfedges()) items.push_back(e);
+  }
+  if (list_order) number_in_list_order(snc, items, items_per_chunk);
+  const auto clear_positions = [&] {
+    if (list_order) clear_list_positions(snc, items, items_per_chunk);
+  };
   // Every item with its reduced plane, in one vector sorted once by the plane's coefficients
   // (exact lexicographic order, machine integers where they fit) and, within a plane, shalfedges
   // before shalfloops, each in list order. The planes are then built in that order.
-  std::vector<Plane_entry> entries;
+  std::vector<Plane_entry> listed;  // one thread: the entries, made in list order
+  std::unique_ptr<Plane_entry[]> gathered;  // threads: the entries, gathered from the chunks
+  std::span<Plane_entry> entries;
   std::vector<Plane_3> big_planes;
-  entries.reserve(snc.number_of_shalfedges() / 2 + snc.number_of_shalfloops() / 2);
   // The entry of one item at position 0; its exact plane, when it does not fit, goes to `big`.
   auto entry_of = [](const Point_3& p, const Great_circle& c, bool is_loop, void* item, std::vector<Plane_3>& big) {
     Plane_entry entry{{}, no_big, is_loop, 0, item};
@@ -394,46 +408,60 @@ void build_facets(SNC_structure& snc, Entry_order order) {
     const Great_circle& c = e->circle;
     if (plane_sign(c.a(), c.b(), c.c()) >= 0) to.push_back(entry_of(vertex_of(e)->point, c, false, e->twin, big));
   };
-  const bool several_threads = parallel::thread_count() >= 2;
-  if (!several_threads || snc.number_of_shalfedges() <= items_per_chunk) {
-    for (SHalfedge_handle e : snc.shalfedges()) add_edge(e, entries, big_planes);
-    for (std::uint32_t k = 0; k < entries.size(); ++k) entries[k].position = k;
+  // The shalfloops' entries after the shalfedges', numbered on from `first`.
+  auto add_loops = [&](std::vector<Plane_entry>& to, std::uint32_t first) {
+    for (SHalfloop_handle l : snc.shalfloops()) {
+      const Great_circle& c = l->circle;
+      if (plane_sign(c.a(), c.b(), c.c()) < 0) continue;
+      to.push_back(entry_of(N::vertex(l)->point, c, true, l->twin, big_planes));
+      to.back().position = first++;
+    }
+  };
+  if (items.empty()) {
+    listed.reserve(snc.number_of_shalfedges() / 2 + snc.number_of_shalfloops() / 2);
+    for (SHalfedge_handle e : snc.shalfedges()) add_edge(e, listed, big_planes);
+    for (std::uint32_t k = 0; k < listed.size(); ++k) listed[k].position = k;
+    add_loops(listed, static_cast<std::uint32_t>(listed.size()));
+    entries = listed;
   } else {
-    // The shalfedges' planes in chunks, each into entries of its own, appended in chunk order
-    // (positions and exact-plane indices renumbered as if made in one pass).
-    std::vector<SHalfedge_handle> items;
-    items.reserve(snc.number_of_shalfedges());
-    for (SHalfedge_handle e : snc.shalfedges()) items.push_back(e);
+    // The shalfedges' planes in chunks, each into entries of its own, then gathered in chunk order
+    // into one array (positions and exact-plane indices renumbered as if made in one pass), the
+    // chunks copied side by side, so that the array's pages are first touched on the threads.
     struct Entry_chunk {
       std::vector<Plane_entry> entries;
       std::vector<Plane_3> big;
+      std::uint32_t first = 0;  // the position of the chunk's first entry
+      std::uint32_t big_offset = 0;
     };
     // The buffers are made here, not on the workers: memory freed on the calling thread goes
     // back where the later stages allocate.
     std::vector<Entry_chunk> parts(parallel::chunk_count(items.size(), items_per_chunk));
     for (Entry_chunk& part : parts) part.entries.reserve(items_per_chunk / 2 + 1);  // one of each pair
-    parallel::for_each_chunk_merged(
-        parts.size(),
-        [&](std::size_t c) {
-          const std::size_t last = std::min(items.size(), (c + 1) * items_per_chunk);
-          for (std::size_t i = c * items_per_chunk; i < last; ++i) add_edge(items[i], parts[c].entries, parts[c].big);
-        },
-        [&](std::size_t c) {
-          const auto offset = static_cast<std::uint32_t>(big_planes.size());
-          for (Plane_entry& entry : parts[c].entries) {
-            entry.position = static_cast<std::uint32_t>(entries.size());
-            if (entry.big != no_big) entry.big += offset;
-            entries.push_back(entry);
-          }
-          for (Plane_3& h : parts[c].big) big_planes.push_back(std::move(h));
-          parts[c] = Entry_chunk();
-        });
-  }
-  for (SHalfloop_handle l : snc.shalfloops()) {
-    const Great_circle& c = l->circle;
-    if (plane_sign(c.a(), c.b(), c.c()) < 0) continue;
-    entries.push_back(entry_of(N::vertex(l)->point, c, true, l->twin, big_planes));
-    entries.back().position = static_cast<std::uint32_t>(entries.size() - 1);
+    parallel::for_each_chunk(parts.size(), [&](std::size_t c) {
+      const std::size_t last = std::min(items.size(), (c + 1) * items_per_chunk);
+      for (std::size_t i = c * items_per_chunk; i < last; ++i) add_edge(items[i], parts[c].entries, parts[c].big);
+    });
+    std::uint32_t edge_entries = 0;
+    for (Entry_chunk& part : parts) {
+      part.first = edge_entries;
+      part.big_offset = static_cast<std::uint32_t>(big_planes.size());
+      edge_entries += static_cast<std::uint32_t>(part.entries.size());
+      for (Plane_3& h : part.big) big_planes.push_back(std::move(h));
+    }
+    std::vector<Plane_entry> loops;
+    add_loops(loops, edge_entries);
+    gathered = std::make_unique_for_overwrite<Plane_entry[]>(edge_entries + loops.size());
+    parallel::for_each_chunk(parts.size(), [&](std::size_t c) {
+      Plane_entry* to = gathered.get() + parts[c].first;
+      std::uint32_t position = parts[c].first;
+      for (Plane_entry entry : parts[c].entries) {
+        entry.position = position++;
+        if (entry.big != no_big) entry.big += parts[c].big_offset;
+        *to++ = entry;
+      }
+    });
+    std::copy(loops.begin(), loops.end(), gathered.get() + edge_entries);
+    entries = std::span<Plane_entry>(gathered.get(), edge_entries + loops.size());
   }
   auto coefficient_compare = [&](const Plane_entry& x, const Plane_entry& y, int i) {
     if (x.big == no_big && y.big == no_big)
@@ -457,26 +485,8 @@ void build_facets(SNC_structure& snc, Entry_order order) {
     if (const int c = plane_compare(x, y); c != 0) return c < 0;
     return x.position < y.position;
   };
-  const std::size_t n = entries.size();
-  if (!several_threads || n <= entries_per_sort_chunk) {
-    std::sort(entries.begin(), entries.end(), before);
-  } else {
-    // The order is total (positions differ), so sorting chunks side by side and merging them in
-    // pairs, round by round, gives the same vector as one sort.
-    parallel::for_each_chunk(parallel::chunk_count(n, entries_per_sort_chunk), [&](std::size_t c) {
-      std::sort(entries.begin() + c * entries_per_sort_chunk,
-                entries.begin() + std::min(n, (c + 1) * entries_per_sort_chunk), before);
-    });
-    std::vector<Plane_entry> merged(n);
-    for (std::size_t width = entries_per_sort_chunk; width < n; width *= 2) {
-      parallel::for_each_chunk(parallel::chunk_count(n, 2 * width), [&](std::size_t c) {
-        const std::size_t lo = c * 2 * width, mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
-        std::merge(entries.begin() + lo, entries.begin() + mid, entries.begin() + mid, entries.begin() + hi,
-                   merged.begin() + lo, before);
-      });
-      entries.swap(merged);
-    }
-  }
+  // The order is total (positions differ): the sort in chunks on threads gives the one order.
+  parallel::sort_total(entries.data(), entries.size(), before, entries_per_sort_chunk);
   // The groups' bounds first: a group gives one halffacet pair in the common case, each side with
   // one cycle entry, so the facet entry map is sized once instead of growing step by step.
   std::vector<std::uint32_t> bounds;
@@ -486,16 +496,22 @@ void build_facets(SNC_structure& snc, Entry_order order) {
   bounds.push_back(static_cast<std::uint32_t>(entries.size()));
   snc.reserve_boundary_entries(2 * (bounds.size() - 1));
 
-  // The groups in chunks. A worker reads the group's cycles and points only: for a group that is
-  // one outer cycle and nothing else (the common case) it finds the cycle's minimal shalfedge and
-  // the members of the cycle and of its twin cycle. The calling thread then creates and
-  // links the halffacets group by group, in group order, exactly as the plane-by-plane
-  // construction would: one pair for such a group (its members written from the list, not walked
-  // again), the full construction of build_facets_in_plane for any other.
+  // The groups in chunks. A worker reads the group's cycles, points and list positions only: for
+  // a group that is one outer cycle and nothing else (the common case) it finds the cycle's
+  // minimal shalfedge, the members of the cycle and of its twin cycle and the two entries. The
+  // calling thread then creates the halffacets group by group, in group order, exactly as the
+  // plane-by-plane construction would: one pair with its two entries for such a group, the full
+  // construction of build_facets_in_plane for any other. At last the members of the one-cycle
+  // groups are linked to their halffacets on threads; every shalfedge lies on one cycle, of one
+  // plane, so no other group's construction reads those links.
   struct Group_plan {
     SHalfedge_handle outer;  // the one outer cycle's minimal shalfedge, or null
     std::uint32_t members_end;  // the end of the cycle's members, then of its twin's, in `members`
     std::uint32_t twin_members_end;
+    SHalfedge_handle entry;  // the entries of the cycle and of its twin cycle
+    SHalfedge_handle twin_entry;
+    Halffacet_handle facet;  // made by the calling thread
+    Mark mark;
   };
   struct Chunk_plan {
     std::vector<Group_plan> groups;
@@ -526,7 +542,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
       fill_group(b, group);
       Plane_builder(snc, plane_of(entries[bounds[b]]), group, minimal, list_order).run();
     }
-    if (list_order) clear_list_positions(snc);
+    clear_positions();
     return;
   }
   std::vector<Chunk_plan> plans(chunks);
@@ -542,40 +558,55 @@ void build_facets(SNC_structure& snc, Entry_order order) {
         Chunk_plan& plan = plans[c];
         Plane_entries scratch;
         for (std::size_t b = first; b < last; ++b) {
-          Group_plan g{nullptr, 0, 0};
+          Group_plan g{nullptr, 0, 0, nullptr, nullptr, nullptr, false};
           fill_group(b, scratch);
           const SHalfedge_handle m = scratch.loops.empty() ? single_cycle_minimum(scratch.edges) : nullptr;
+          // As attach_facet_cycle chooses: x itself, or in list order the first member.
+          const auto member = [&](SHalfedge_handle y, SHalfedge_handle& entry) {
+            plan.members.push_back(y);
+            if (list_order && list_position(y) < list_position(entry)) entry = y;
+          };
           if (m != nullptr && is_outer_at_smallest_vertex(m, plane_of(entries[bounds[b]]))) {
             g.outer = m;
-            for (SHalfedge_handle y : N::facet_cycle(m)) plan.members.push_back(y);
+            g.entry = m;
+            g.twin_entry = m->twin;
+            g.mark = m->mark;
+            for (SHalfedge_handle y : N::facet_cycle(m)) member(y, g.entry);
           }
           g.members_end = static_cast<std::uint32_t>(plan.members.size());
           if (g.outer != nullptr)
-            for (SHalfedge_handle y : N::facet_cycle(m->twin)) plan.members.push_back(y);
+            for (SHalfedge_handle y : N::facet_cycle(m->twin)) member(y, g.twin_entry);
           g.twin_members_end = static_cast<std::uint32_t>(plan.members.size());
           plan.groups.push_back(g);
         }
       },
       [&](std::size_t c) {
         Chunk_plan& plan = plans[c];
-        std::uint32_t begin = 0;
         for (std::size_t k = 0; k < plan.groups.size(); ++k) {
-          const Group_plan& g = plan.groups[k];
+          Group_plan& g = plan.groups[k];
           const std::size_t b = c * groups_per_chunk + k;
           if (g.outer != nullptr) {
-            const SHalfedge_handle* listed = plan.members.data();
-            const Cycle_members members{listed + begin, listed + g.members_end, listed + g.twin_members_end};
-            attach_facet_cycle(snc, g.outer, snc.new_halffacet_pair(plane_of(entries[bounds[b]]), g.outer->mark),
-                               list_order, &members);
+            g.facet = snc.new_halffacet_pair(plane_of(entries[bounds[b]]), g.mark);
+            snc.store_boundary_entry(g.entry, g.facet);
+            snc.store_boundary_entry(g.twin_entry, g.facet->twin);
           } else {
             fill_group(b, group);
             Plane_builder(snc, plane_of(entries[bounds[b]]), group, minimal, list_order).run();
           }
-          begin = g.twin_members_end;
         }
-        plan = Chunk_plan();
       });
-  if (list_order) clear_list_positions(snc);
+  parallel::for_each_chunk(chunks, [&](std::size_t c) {
+    const Chunk_plan& plan = plans[c];
+    std::uint32_t begin = 0;
+    for (const Group_plan& g : plan.groups) {
+      if (g.outer != nullptr) {
+        for (std::uint32_t i = begin; i < g.members_end; ++i) plan.members[i]->facet = g.facet;
+        for (std::uint32_t i = g.members_end; i < g.twin_members_end; ++i) plan.members[i]->facet = g.facet->twin;
+      }
+      begin = g.twin_members_end;
+    }
+  });
+  clear_positions();
 }
 
 }  // namespace VORM

@@ -358,41 +358,73 @@ Vector_3 newell_normal(const Polyhedron_3::Facet& f) {
   return newell_normal(f, scratch);
 }
 
+namespace {
+
+// Surface facets per chunk of the per-facet passes.
+constexpr std::size_t facets_per_chunk = 1024;
+
+// The number of facets f of `facets` for which flagged(f, scratch) holds, in chunks on threads,
+// each with a Scratch of its own; `first` becomes the index of the first such facet, if any.
+template <class Scratch, class F, class Flagged>
+std::size_t count_flagged_facets(const std::vector<F*>& facets, Flagged flagged, std::size_t& first) {
+  const std::size_t chunks = parallel::chunk_count(facets.size(), facets_per_chunk);
+  std::vector<std::size_t> counts(chunks, 0), firsts(chunks, 0);
+  parallel::for_each_chunk(chunks, [&](std::size_t c) {
+    Scratch scratch;
+    const std::size_t end = std::min(facets.size(), (c + 1) * facets_per_chunk);
+    for (std::size_t i = c * facets_per_chunk; i < end; ++i)
+      if (flagged(*facets[i], scratch) && counts[c]++ == 0) firsts[c] = i;
+  });
+  std::size_t count = 0;
+  for (std::size_t c = 0; c < chunks; ++c) {
+    if (count == 0 && counts[c] > 0) first = firsts[c];
+    count += counts[c];
+  }
+  return count;
+}
+
+template <class F, class List>
+std::vector<F*> listed(const List& items, std::size_t size) {
+  std::vector<F*> all;
+  all.reserve(size);
+  for (F* x : items) all.push_back(x);
+  return all;
+}
+
+struct No_scratch {};
+
+}  // namespace
+
+// Every facet's plane depends on its own corners only: the facets are done in chunks on threads,
+// and the degenerate ones reported afterwards, one line each, as a pass in facet order would.
 std::size_t compute_facet_planes(Polyhedron_3& P, std::ostream& err) {
-  Newell_scratch scratch;
-  std::size_t degenerate = 0;
-  for (Facet* f : P.facets()) {
+  const std::vector<Facet*> facets = listed<Facet>(P.facets(), P.size_of_facets());
+  auto plane_of = [](Facet& facet, Newell_scratch& scratch) {
+    Facet* f = &facet;
     const Point_3& p = f->halfedge->vertex->point;
     if (all_weights_one(*f)) {
       if (std::int64_t h[4]; small_newell_plane(*f, h)) {
-        if (h[0] == 0 && h[1] == 0 && h[2] == 0) {
-          err << "Error !!!!!!!!!!!!!!!!!!!!!!!" << std::endl;
-          ++degenerate;
-        }
         f->plane = Plane_3(Gmpz(long(h[0])), Gmpz(long(h[1])), Gmpz(long(h[2])), Gmpz(long(h[3])));
-        continue;
+        return h[0] == 0 && h[1] == 0 && h[2] == 0;
       }
       // Plane_3(p, n) with p's weight 1, summed in the scratch integers: only the four
       // coefficients are made.
       scratch.sum_weights_one(*f);
-      if (mpz_sgn(scratch.nx) == 0 && mpz_sgn(scratch.ny) == 0 && mpz_sgn(scratch.nz) == 0) {
-        err << "Error !!!!!!!!!!!!!!!!!!!!!!!" << std::endl;
-        ++degenerate;
-      }
+      const bool degenerate = mpz_sgn(scratch.nx) == 0 && mpz_sgn(scratch.ny) == 0 && mpz_sgn(scratch.nz) == 0;
       mpz_mul(scratch.d, scratch.nx, p.hx().mpz());
       mpz_addmul(scratch.d, scratch.ny, p.hy().mpz());
       mpz_addmul(scratch.d, scratch.nz, p.hz().mpz());
       mpz_neg(scratch.d, scratch.d);
       f->plane = Plane_3(Gmpz(scratch.nx), Gmpz(scratch.ny), Gmpz(scratch.nz), Gmpz(scratch.d));
-      continue;
+      return degenerate;
     }
     const Vector_3 n = newell_normal(*f, scratch);
-    if (n.is_zero()) {
-      err << "Error !!!!!!!!!!!!!!!!!!!!!!!" << std::endl;
-      ++degenerate;
-    }
     f->plane = Plane_3(p, Direction_3(n));
-  }
+    return n.is_zero();
+  };
+  std::size_t first = 0;
+  const std::size_t degenerate = count_flagged_facets<Newell_scratch>(facets, plane_of, first);
+  for (std::size_t i = 0; i < degenerate; ++i) err << "Error !!!!!!!!!!!!!!!!!!!!!!!" << std::endl;
   return degenerate;
 }
 
@@ -527,32 +559,27 @@ Surface_check check_surface(const Polyhedron_3& P) {
     c.count = border;
     return c;
   }
-  std::size_t index = 0;
-  for (const Facet* f : P.facets()) {
-    if (f->plane.is_degenerate()) {
-      if (c.count++ == 0) c.first = index;
-    }
-    ++index;
-  }
+  // The per-facet checks in chunks on threads.
+  const std::vector<const Facet*> facets = listed<const Facet>(P.facets(), P.size_of_facets());
+  c.count = count_flagged_facets<No_scratch>(
+      facets, [](const Facet& f, No_scratch&) { return f.plane.is_degenerate(); }, c.first);
   if (c.count > 0) {
     c.defect = Surface_check::degenerate_facet;
     return c;
   }
-  index = 0;
-  for (const Facet* f : P.facets()) {
-    // A triangle's Newell normal is its exact cross product: its corners lie on its plane.
-    const Halfedge* h = f->halfedge;
-    if (h->next->next->next != h) {
-      do {
-        if (!f->plane.has_on(h->vertex->point)) {
-          if (c.count++ == 0) c.first = index;
-          break;
-        }
-        h = h->next;
-      } while (h != f->halfedge);
-    }
-    ++index;
-  }
+  c.count = count_flagged_facets<No_scratch>(
+      facets,
+      [](const Facet& f, No_scratch&) {
+        // A triangle's Newell normal is its exact cross product: its corners lie on its plane.
+        const Halfedge* h = f.halfedge;
+        if (h->next->next->next == h) return false;
+        do {
+          if (!f.plane.has_on(h->vertex->point)) return true;
+          h = h->next;
+        } while (h != f.halfedge);
+        return false;
+      },
+      c.first);
   if (c.count > 0) {
     c.defect = Surface_check::non_planar_facet;
     return c;
@@ -567,12 +594,17 @@ Surface_check check_surface(const Polyhedron_3& P) {
   // way, facets that continue flat across an edge have the same oriented plane, and opposite
   // planes mean that they lie on the same side of it, covering the surface twice there. The fans
   // of such a surface overlap on the sphere, which no later stage would notice.
-  for (const Halfedge* h : P.halfedges()) {
-    if (opposite_oriented(h->face->plane, h->opposite->face->plane)) {
-      c.defect = Surface_check::self_intersecting;
-      return c;
-    }
-  }
+  // The surface is closed: every halfedge lies on the cycle of one facet.
+  std::size_t folded = 0;
+  const auto folds = [](const Facet& f, No_scratch&) {
+    const Halfedge* h = f.halfedge;
+    do {
+      if (opposite_oriented(f.plane, h->opposite->face->plane)) return true;
+      h = h->next;
+    } while (h != f.halfedge);
+    return false;
+  };
+  if (count_flagged_facets<No_scratch>(facets, folds, folded) > 0) c.defect = Surface_check::self_intersecting;
   return c;
 }
 

@@ -123,5 +123,45 @@ TEST(Construction_threads, WrongCycleReportsComeInVertexOrder) {
   EXPECT_EQ(four.dumps, one.dumps);
 }
 
+// The surface checks run over chunks of facets: the first flagged facet and the count come out as
+// one pass in facet order gives them, whichever chunks hold the flagged facets.
+TEST(Construction_threads, SurfaceChecksFindTheFirstFlaggedFacetOfAnyChunk) {
+  const Surface s = grid_cube(16);  // 3,072 facets: three chunks
+  struct Case {
+    std::vector<std::size_t> zero, flipped;  // facets whose plane becomes zero, or opposite
+    Surface_check::Defect defect;
+    std::size_t count, first;
+  };
+  const Case cases[] = {
+      {{}, {}, Surface_check::none, 0, 0},
+      {{3071, 1500}, {}, Surface_check::degenerate_facet, 2, 1500},
+      {{2048}, {5}, Surface_check::degenerate_facet, 1, 2048},
+      {{}, {2900}, Surface_check::self_intersecting, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.defect));
+    Polyhedron_3 P;
+    std::istringstream in(off_text(s));
+    in >> P;
+    std::ostringstream err;
+    EXPECT_EQ(compute_facet_planes(P, err), 0u);
+    std::size_t index = 0;
+    for (Polyhedron_3::Facet* f : P.facets()) {
+      for (std::size_t z : k.zero)
+        if (z == index) f->plane = Plane_3(Gmpz(0), Gmpz(0), Gmpz(0), Gmpz(0));
+      for (std::size_t o : k.flipped)
+        if (o == index) f->plane = f->plane.opposite();
+      ++index;
+    }
+    const Surface_check c = check_surface(P);
+    EXPECT_EQ(c.defect, k.defect);
+    EXPECT_EQ(c.count, k.count);
+    if (k.count > 0) {
+      EXPECT_EQ(c.first, k.first);
+    }
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
 }  // namespace
 }  // namespace VORM

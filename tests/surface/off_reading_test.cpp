@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Surface_test_support.h"
 #include "surface/File_scanner_OFF.h"
+#include "surface/Off_stream_skipping.h"
 #include "surface/Polyhedron_scan_OFF.h"
 #include "tool/Failure_report.h"
 
@@ -390,6 +393,43 @@ TEST(OffReading, SkippingBeyondTheLastVertexIsAnAssertion) {
   EXPECT_EQ(recorded_file, "File_scanner_OFF");
   EXPECT_EQ(recorded_line, 47);
   EXPECT_TRUE(recorded_without_explanation);
+}
+
+// The skipping helpers read the stream buffer directly; they must leave the stream exactly where,
+// and in the state, that `std::ws` and `ignore` would: the next character, the end mark, never a
+// failure.
+TEST(OffReading, SkippingMatchesTheStreamOperations) {
+  const auto by_stream_comments = [](std::istream& in) {
+    if (!in.good()) return;
+    in >> std::ws;
+    while (in.good() && in.peek() == '#') {
+      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+      if (in.good()) in >> std::ws;
+    }
+  };
+  const auto by_stream_line = [](std::istream& in) {
+    if (in.good()) in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  };
+  const auto rest = [](std::istream& in) {
+    in.clear();
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const std::string& text : std::vector<std::string>{"", " ", "1 2", " \t\v\f\r\n7", "# c\n# d\n  3 4\n", "#", "# c", "# c\n",
+                                 "\n\n#\n\n", "x # y\nz", "\n#a\r\n b", std::string("\0 5", 3)}) {
+    SCOPED_TRACE(text);
+    for (bool comments : {true, false}) {
+      std::istringstream expected_in(text), actual_in(text);
+      if (comments) {
+        by_stream_comments(expected_in);
+        skip_comment_lines(actual_in);
+      } else {
+        by_stream_line(expected_in);
+        skip_line_rest(actual_in);
+      }
+      EXPECT_EQ(actual_in.rdstate(), expected_in.rdstate());
+      EXPECT_EQ(rest(actual_in), rest(expected_in));
+    }
+  }
 }
 
 }  // namespace

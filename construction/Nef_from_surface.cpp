@@ -185,14 +185,21 @@ struct Circle_table {
   const Facet_circles& operator[](const Facet* f) const { return **of_facet.find(f); }
 };
 
+// The items of a surface list, in list order.
+template <class F, class List>
+std::vector<F*> listed(const List& items, std::size_t size) {
+  std::vector<F*> all;
+  all.reserve(size);
+  for (F* x : items) all.push_back(x);
+  return all;
+}
+
 // Facets per chunk of the circle table.
 constexpr std::size_t circle_facets_per_chunk = 4096;
 
 Circle_table facet_circles(const Polyhedron_3& P, std::size_t threads) {
   Circle_table table;
-  std::vector<const Facet*> facets;
-  facets.reserve(P.size_of_facets());
-  for (const Facet* f : P.facets()) facets.push_back(f);
+  const std::vector<const Facet*> facets = listed<const Facet>(P.facets(), P.size_of_facets());
   table.circles.resize(facets.size());
   auto make = [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
@@ -383,14 +390,6 @@ std::size_t count_flagged_facets(const std::vector<F*>& facets, Flagged flagged,
   return count;
 }
 
-template <class F, class List>
-std::vector<F*> listed(const List& items, std::size_t size) {
-  std::vector<F*> all;
-  all.reserve(size);
-  for (F* x : items) all.push_back(x);
-  return all;
-}
-
 struct No_scratch {};
 
 }  // namespace
@@ -458,9 +457,8 @@ void build_fans(SNC_structure& snc, const Polyhedron_3& P, std::ostream* diagnos
     if (wrong != nullptr) report(wrong_cycles);
     return;
   }
-  std::vector<const Surface_vertex*> vertices;
-  vertices.reserve(P.size_of_vertices());
-  for (const Surface_vertex* pv : P.vertices()) vertices.push_back(pv);
+  const std::vector<const Surface_vertex*> vertices =
+      listed<const Surface_vertex>(P.vertices(), P.size_of_vertices());
   struct Chunk {
     SNC_structure snc;
     std::vector<const Halfedge*> wrong_cycles;

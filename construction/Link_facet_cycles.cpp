@@ -76,9 +76,8 @@ void link_facet_cycles(SNC_structure& snc, std::size_t threads) {
     for (SVertex_handle e : snc.svertices()) link_sides(e);
     return;
   }
-  std::vector<Vertex_handle> vertices;
-  vertices.reserve(snc.number_of_vertices());
-  for (Vertex_handle v : snc.vertices()) vertices.push_back(v);
+  const std::vector<Vertex_handle> vertices =
+      parallel::listed<Vertex_handle>(snc.vertices(), snc.number_of_vertices());
   const std::size_t chunks = parallel::chunk_count(vertices.size(), vertices_per_chunk);
   std::vector<std::size_t> linked(chunks, 0);
   parallel::for_each_chunk(

@@ -185,21 +185,13 @@ struct Circle_table {
   const Facet_circles& operator[](const Facet* f) const { return **of_facet.find(f); }
 };
 
-// The items of a surface list, in list order.
-template <class F, class List>
-std::vector<F*> listed(const List& items, std::size_t size) {
-  std::vector<F*> all;
-  all.reserve(size);
-  for (F* x : items) all.push_back(x);
-  return all;
-}
-
 // Facets per chunk of the circle table.
 constexpr std::size_t circle_facets_per_chunk = 4096;
 
 Circle_table facet_circles(const Polyhedron_3& P, std::size_t threads) {
   Circle_table table;
-  const std::vector<const Facet*> facets = listed<const Facet>(P.facets(), P.size_of_facets());
+  const std::vector<const Facet*> facets =
+      parallel::listed<const Facet*>(P.facets(), P.size_of_facets());
   table.circles.resize(facets.size());
   auto make = [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
@@ -397,7 +389,7 @@ struct No_scratch {};
 // Every facet's plane depends on its own corners only: the facets are done in chunks on threads,
 // and the degenerate ones reported afterwards, one line each, as a pass in facet order would.
 std::size_t compute_facet_planes(Polyhedron_3& P, std::ostream& err) {
-  const std::vector<Facet*> facets = listed<Facet>(P.facets(), P.size_of_facets());
+  const std::vector<Facet*> facets = parallel::listed<Facet*>(P.facets(), P.size_of_facets());
   auto plane_of = [](Facet& facet, Newell_scratch& scratch) {
     Facet* f = &facet;
     const Point_3& p = f->halfedge->vertex->point;
@@ -458,7 +450,7 @@ void build_fans(SNC_structure& snc, const Polyhedron_3& P, std::ostream* diagnos
     return;
   }
   const std::vector<const Surface_vertex*> vertices =
-      listed<const Surface_vertex>(P.vertices(), P.size_of_vertices());
+      parallel::listed<const Surface_vertex*>(P.vertices(), P.size_of_vertices());
   struct Chunk {
     SNC_structure snc;
     std::vector<const Halfedge*> wrong_cycles;
@@ -558,7 +550,8 @@ Surface_check check_surface(const Polyhedron_3& P) {
     return c;
   }
   // The per-facet checks in chunks on threads.
-  const std::vector<const Facet*> facets = listed<const Facet>(P.facets(), P.size_of_facets());
+  const std::vector<const Facet*> facets =
+      parallel::listed<const Facet*>(P.facets(), P.size_of_facets());
   c.count = count_flagged_facets<No_scratch>(
       facets, [](const Facet& f, No_scratch&) { return f.plane.is_degenerate(); }, c.first);
   if (c.count > 0) {

@@ -150,9 +150,8 @@ void pair_svertices(SNC_structure& snc, std::size_t threads) {
   // chunks of the list, exact keys numbered in list order; the sort's order is total (positions
   // differ), so sorting in chunks gives the vector one sort gives; every line group pairs only
   // its own svertices, so groups are paired in chunks.
-  std::vector<SVertex_handle> svertices;
-  svertices.reserve(snc.number_of_svertices());
-  for (SVertex_handle e : snc.svertices()) svertices.push_back(e);
+  const std::vector<SVertex_handle> svertices =
+      parallel::listed<SVertex_handle>(snc.svertices(), snc.number_of_svertices());
   const std::size_t n = svertices.size();
   // Positions are ranked in 31 bits; a complex with that many svertices would not fit in memory.
   if (n > (std::size_t(1) << 31)) throw std::length_error("too many svertices to pair");

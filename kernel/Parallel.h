@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace VORM::parallel {
 
@@ -46,6 +47,16 @@ void for_each_chunk(std::size_t chunks, const std::function<void(std::size_t)>& 
 // merge(0), work(1), merge(1), ...
 void for_each_chunk_merged(std::size_t chunks, const std::function<void(std::size_t)>& work,
                            const std::function<void(std::size_t)>& merge, std::size_t threads = 0);
+
+// The n items of a range (a list of the complex or of a surface) in order, so that a pass can cut
+// them into chunks by index.
+template <class H, class Range>
+std::vector<H> listed(const Range& items, std::size_t n) {
+  std::vector<H> out;
+  out.reserve(n);
+  for (H h : items) out.push_back(h);
+  return out;
+}
 
 // Sorts the n elements at `first` by `less`, a strict weak order: chunks of `grain` elements are
 // sorted side by side, then merged in pairs, round by round, on up to `threads` threads (0:

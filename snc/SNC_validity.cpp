@@ -349,15 +349,6 @@ constexpr std::size_t halffacets_per_chunk = 256;
 constexpr std::size_t shalfedges_per_chunk = 1024;
 constexpr std::size_t sfaces_per_chunk = 512;
 
-// The items of a list in list order.
-template <class H, class Range>
-std::vector<H> listed(const Range& items, std::size_t n) {
-  std::vector<H> out;
-  out.reserve(n);
-  for (H h : items) out.push_back(h);
-  return out;
-}
-
 class Structure_check {
  public:
   Structure_check(const SNC_structure& S, bool verbose, int level, std::ostream& out)
@@ -413,7 +404,7 @@ class Structure_check {
   template <class H, class Range>
   bool every_item(const Range& items, std::size_t n, std::size_t grain,
                   bool (Structure_check::*check)(H)) {
-    if (in_chunks(n, grain) && every_item_in_chunks(listed<H>(items, n), grain, check)) return true;
+    if (in_chunks(n, grain) && every_item_in_chunks(parallel::listed<H>(items, n), grain, check)) return true;
     count_.restart();
     met_ = Run_lengths{};
     for (H x : items)
@@ -477,7 +468,7 @@ class Structure_check {
   // same verdict, so chunks are sorted side by side and merged in pairs.
   bool distinct_points() {
     std::vector<Vertex_const_handle> sorted =
-        listed<Vertex_const_handle>(S_.vertices(), S_.number_of_vertices());
+        parallel::listed<Vertex_const_handle>(S_.vertices(), S_.number_of_vertices());
     parallel::sort_total(
         sorted.data(), sorted.size(),
         [](Vertex_const_handle a, Vertex_const_handle b) {
@@ -500,7 +491,7 @@ class Structure_check {
       std::uint32_t i = 0;
       for (SVertex_const_handle s : S_.svertices()) order.set(s, i++);
       svertex_order_ = &order;
-      const bool valid = every_item_in_chunks(listed<SVertex_const_handle>(S_.svertices(), n),
+      const bool valid = every_item_in_chunks(parallel::listed<SVertex_const_handle>(S_.svertices(), n),
                                               svertices_per_chunk, &Structure_check::edge_end);
       svertex_order_ = nullptr;
       if (valid) return true;

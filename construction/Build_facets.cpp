@@ -62,31 +62,22 @@ std::uintptr_t list_position(H x) {
 }
 
 // Numbers the shalfloops, and the shalfedges unless they are listed in `edges` (then numbered
-// there, in chunks on threads), in their scratch words, in list order.
-void number_in_list_order(SNC_structure& snc, const std::vector<SHalfedge_handle>& edges, std::size_t per_chunk) {
+// there, in chunks on threads), in their scratch words, in list order; with `clear`, empties
+// those scratch words instead.
+void write_list_positions(SNC_structure& snc, const std::vector<SHalfedge_handle>& edges,
+                          std::size_t per_chunk, bool clear) {
+  auto position = [clear](std::uintptr_t k) { return clear ? nullptr : reinterpret_cast<void*>(k); };
   std::uintptr_t k = 0;
   if (edges.empty()) {
-    for (SHalfedge_handle e : snc.shalfedges()) e->info = reinterpret_cast<void*>(k++);
+    for (SHalfedge_handle e : snc.shalfedges()) e->info = position(k++);
   } else {
     parallel::for_each_chunk(parallel::chunk_count(edges.size(), per_chunk), [&](std::size_t c) {
       for (std::size_t i = c * per_chunk; i < std::min(edges.size(), (c + 1) * per_chunk); ++i)
-        edges[i]->info = reinterpret_cast<void*>(i);
+        edges[i]->info = position(i);
     });
   }
   k = 0;
-  for (SHalfloop_handle l : snc.shalfloops()) l->info = reinterpret_cast<void*>(k++);
-}
-
-void clear_list_positions(SNC_structure& snc, const std::vector<SHalfedge_handle>& edges, std::size_t per_chunk) {
-  if (edges.empty()) {
-    for (SHalfedge_handle e : snc.shalfedges()) e->info = nullptr;
-  } else {
-    parallel::for_each_chunk(parallel::chunk_count(edges.size(), per_chunk), [&](std::size_t c) {
-      for (std::size_t i = c * per_chunk; i < std::min(edges.size(), (c + 1) * per_chunk); ++i)
-        edges[i]->info = nullptr;
-    });
-  }
-  for (SHalfloop_handle l : snc.shalfloops()) l->info = nullptr;
+  for (SHalfloop_handle l : snc.shalfloops()) l->info = position(k++);
 }
 
 // x's cycle becomes a boundary cycle of f, x's twin's cycle one of f's twin. The entries are x
@@ -376,13 +367,11 @@ void build_facets(SNC_structure& snc, Entry_order order) {
   // With threads, the shalfedges are listed once: their planes are computed from the list, and
   // their list positions written and cleared from it side by side.
   std::vector<SHalfedge_handle> items;
-  if (several_threads && snc.number_of_shalfedges() > items_per_chunk) {
-    items.reserve(snc.number_of_shalfedges());
-    for (SHalfedge_handle e : snc.shalfedges()) items.push_back(e);
-  }
-  if (list_order) number_in_list_order(snc, items, items_per_chunk);
+  if (several_threads && snc.number_of_shalfedges() > items_per_chunk)
+    items = parallel::listed<SHalfedge_handle>(snc.shalfedges(), snc.number_of_shalfedges());
+  if (list_order) write_list_positions(snc, items, items_per_chunk, false);
   const auto clear_positions = [&] {
-    if (list_order) clear_list_positions(snc, items, items_per_chunk);
+    if (list_order) write_list_positions(snc, items, items_per_chunk, true);
   };
   // Every item with its reduced plane, in one vector sorted once by the plane's coefficients
   // (exact lexicographic order, machine integers where they fit) and, within a plane, shalfedges

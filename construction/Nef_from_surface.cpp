@@ -421,6 +421,26 @@ std::size_t compute_facet_planes(Polyhedron_3& P, std::ostream& err) {
 
 namespace {
 
+// The items that build_fan makes for the surface vertices [begin, end): for a vertex on a fan
+// of d facets, the vertex, its two sfaces, d svertices and d shalfedge pairs.
+SNC_structure::Item_counts fan_items(const std::vector<const Surface_vertex*>& vertices,
+                                     std::size_t begin, std::size_t end) {
+  SNC_structure::Item_counts n;
+  for (std::size_t i = begin; i < end; ++i) {
+    const Halfedge* stored = vertices[i]->halfedge;
+    if (stored == nullptr) continue;
+    ++n.vertices;
+    n.sfaces += 2;
+    const Halfedge* pe = stored;
+    do {
+      ++n.svertices;
+      pe = pe->next->opposite;
+    } while (pe != stored);
+  }
+  n.shalfedges = 2 * n.svertices;
+  return n;
+}
+
 // Surface vertices per chunk of the parallel fan build: enough that appending a chunk's structure
 // costs little against building it, few enough that an L5 sphere fills several chunks.
 constexpr std::size_t fan_vertices_per_chunk = 1024;
@@ -468,6 +488,7 @@ void build_fans(SNC_structure& snc, const Polyhedron_3& P, std::ostream* diagnos
           chunk->snc.defer_entry_records();
         else
           chunk->snc.reserve_sm_boundary_entries(2 * (end - begin));
+        chunk->snc.reserve(fan_items(vertices, begin, end));
         Fan_ends* ends = nullptr;
         if (fan_ends != nullptr) {
           ends = &chunk->fan_ends;

@@ -124,6 +124,14 @@ class In_place_pool {
     return s;
   }
 
+  // Room for n more items without a block of more than the shortfall: when the newest block has
+  // fewer than n slots left, the next block holds exactly the rest. A structure built to a known
+  // size so leaves no unused tail (several such structures are appended into one complex).
+  void reserve(std::size_t n) {
+    const std::size_t left = capacity_ - used_;
+    next_block_ = n > left ? n - left : 0;
+  }
+
   // Return storage of a destroyed T.
   void deallocate(void* p) {
     Slot* s = static_cast<Slot*>(p);
@@ -160,7 +168,7 @@ class In_place_pool {
     other.blocks_.clear();
     other.sizes_.clear();
     other.free_ = nullptr;
-    other.used_ = other.capacity_ = 0;
+    other.used_ = other.capacity_ = other.next_block_ = 0;
   }
 
   // Give every block back. Only valid when no item of the pool is alive.
@@ -172,7 +180,7 @@ class In_place_pool {
     blocks_.clear();
     sizes_.clear();
     free_ = nullptr;
-    used_ = capacity_ = 0;
+    used_ = capacity_ = next_block_ = 0;
   }
 
  private:
@@ -186,6 +194,8 @@ class In_place_pool {
 
   void grow() {
     std::size_t n = capacity_ == 0 ? first_block : std::min(capacity_ * 2, max_block);
+    if (next_block_ != 0) n = next_block_;
+    next_block_ = 0;
     Slot* b = static_cast<Slot*>(::operator new(n * sizeof(Slot), std::align_val_t(alignof(Slot))));
     VORM_POOL_POISON(b, n * sizeof(Slot));
     blocks_.push_back(b);
@@ -199,6 +209,7 @@ class In_place_pool {
   Slot* free_ = nullptr;
   std::size_t used_ = 0;      // slots handed out from the newest block
   std::size_t capacity_ = 0;  // size of the newest block
+  std::size_t next_block_ = 0;  // size of the next block when reserved, else 0
 };
 
 template <class T>
@@ -224,6 +235,9 @@ class In_place_list {
   T* back() { return sentinel_.prev_link; }
   bool empty() const { return size_ == 0; }
   std::size_t size() const { return size_; }
+
+  // Room for n more items (see In_place_pool::reserve).
+  void reserve(std::size_t n) { pool_.reserve(n); }
 
   range items() { return range(begin(), end()); }
   const_range items() const { return const_range(begin(), end()); }

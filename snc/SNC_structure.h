@@ -108,6 +108,22 @@ class SNC_structure {
   std::size_t number_of_shalfloops() const { return shalfloops_.size(); }
   std::size_t number_of_sfaces() const { return sfaces_.size(); }
 
+  // Room for that many more items of each kind, so that a structure built to a known size holds
+  // no unused storage (see In_place_pool::reserve).
+  struct Item_counts {
+    std::size_t vertices = 0, svertices = 0, halffacets = 0, volumes = 0, shalfedges = 0,
+                shalfloops = 0, sfaces = 0;
+  };
+  void reserve(const Item_counts& n) {
+    vertices_.reserve(n.vertices);
+    svertices_.reserve(n.svertices);
+    halffacets_.reserve(n.halffacets);
+    volumes_.reserve(n.volumes);
+    shalfedges_.reserve(n.shalfedges);
+    shalfloops_.reserve(n.shalfloops);
+    sfaces_.reserve(n.sfaces);
+  }
+
   // ---- creation: a default item appended at the end of its list --------------------------------
   Vertex_handle new_vertex();
   // A vertex of this structure at p with empty runs and no loop.

@@ -94,6 +94,37 @@ TEST(InPlaceList, StableSortRelinksWithoutMovingItems) {
   for (int i = 0; i < 7; ++i) EXPECT_EQ(h[i]->tag, std::to_string(i));
 }
 
+// Reserved room comes as one block of exactly the shortfall: the reserved items lie end to end
+// (the default growth would start a new block after 16), and creating more still works.
+TEST(InPlaceList, ReserveGivesOneBlockOfTheShortfall) {
+  In_place_list<Node> L;
+  auto end_to_end = [](const std::vector<Node*>& v) {
+    for (std::size_t i = 1; i < v.size(); ++i)
+      if (v[i] != v[0] + i) return false;
+    return true;
+  };
+  std::vector<Node*> first;
+  for (int i = 0; i < 3; ++i) {
+    first.push_back(L.create(i, "f"));
+    L.push_back(first.back());
+  }
+  L.reserve(1000);  // 13 slots are left in the first block of 16: the next block holds 987
+  std::vector<Node*> rest;
+  for (int i = 0; i < 13; ++i) {
+    first.push_back(L.create(i, "f"));
+    L.push_back(first.back());
+  }
+  for (int i = 0; i < 987; ++i) {
+    rest.push_back(L.create(i, "r"));
+    L.push_back(rest.back());
+  }
+  EXPECT_TRUE(end_to_end(first));
+  EXPECT_TRUE(end_to_end(rest));
+  for (int i = 0; i < 100; ++i) L.push_back(L.create(-1, "more"));
+  EXPECT_EQ(L.size(), 1103u);
+  EXPECT_TRUE(links_consistent(L));
+}
+
 // The map against a reference, with seeded random inserts, overwrites and erases on a small key
 // set so that probe runs collide, wrap around the table and shrink; once in tables grown by
 // doubling from the smallest, once in a table reserved to a size that is no power of two.

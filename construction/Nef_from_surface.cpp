@@ -690,7 +690,8 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
     N = Nef_polyhedron_3(0);
     return false;
   }
-  S.make_entry_records();
+  // The entry maps stay deferred: they are made on the first look at them, which a loaded solid
+  // that is only saved, measured or shown never takes.
   progress::stage("construction: simplification");
   if (simplify(S, Entry_order::list_order)) {
     SNC_point_locator* pl = N.point_locator()->clone();

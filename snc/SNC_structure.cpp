@@ -1,5 +1,6 @@
 #include "snc/SNC_structure.h"
 
+#include <mutex>
 #include <type_traits>
 
 namespace VORM {
@@ -89,7 +90,7 @@ SNC_structure::~SNC_structure() { clear(); }
 
 void SNC_structure::clear() {
   clear_entry_maps();
-  deferred_ = false;
+  deferred_.store(false, std::memory_order_relaxed);
   vertices_.clear();
   svertices_.clear();
   halffacets_.clear();
@@ -102,10 +103,10 @@ void SNC_structure::clear() {
 void SNC_structure::append(SNC_structure& o) {
   if (&o == this) return;
   // Records stay deferred when this structure defers them; else other's are made now.
-  if (deferred_)
+  if (entry_records_deferred())
     o.defer_entry_records();
-  else if (o.deferred_)
-    o.record_deferred();
+  else
+    o.make_entry_records();
   for (Vertex_handle v : o.vertices()) {
     if (v->structure == &o) v->structure = this;
     if (v->svs == o.svertices_.end()) v->svs = v->sve = svertices_.end();
@@ -216,12 +217,18 @@ void SNC_structure::copy_from(const SNC_structure& o) {
   }
 
   // Pass 4: record every entry of the copy in the matching entry map.
-  deferred_ = true;
+  deferred_.store(true, std::memory_order_relaxed);
   record_deferred();
 }
 
+namespace {
+// Serialises the making of deferred records, which is rare: once per structure at most.
+std::mutex deferred_records;
+}  // namespace
+
 void SNC_structure::record_deferred() {
-  deferred_ = false;
+  const std::lock_guard<std::mutex> lock(deferred_records);
+  if (!deferred_.load(std::memory_order_relaxed)) return;  // made meanwhile by another thread
   auto record_all = [](Entry_map& map, Entry_list& entries) {
     for (Entry_iterator it = entries.begin(); it != entries.end(); ++it) {
       Entry_position pos;
@@ -239,6 +246,7 @@ void SNC_structure::record_deferred() {
   for (Halffacet* f : halffacets()) record_all(facet_entries_, f->cycle_entries);
   for (Volume* c : volumes()) record_all(facet_entries_, c->shell_entries);
   for (SFace* f : sfaces()) record_all(sm_entries_, f->cycle_entries);
+  deferred_.store(false, std::memory_order_release);
 }
 
 // ---- creation ------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <iterator>
 
@@ -206,11 +207,11 @@ class SNC_structure {
   bool is_sm_boundary_entry(const void* item) const { return sm_entry_map().contains(item); }
   // Direct access for algorithms that rewrite entries in place (canonical forms, simplification).
   Entry_map& facet_entry_map() {
-    if (deferred_) record_deferred();
+    make_entry_records();
     return facet_entries_;
   }
   Entry_map& sm_entry_map() {
-    if (deferred_) record_deferred();
+    make_entry_records();
     return sm_entries_;
   }
   const Entry_map& facet_entry_map() const { return const_cast<SNC_structure*>(this)->facet_entry_map(); }
@@ -221,25 +222,26 @@ class SNC_structure {
   }
   // Room for n more records in the facet (sphere-map) entry map; nothing while records wait.
   void reserve_boundary_entries(std::size_t n) {
-    if (!deferred_) facet_entries_.reserve(facet_entries_.size() + n);
+    if (!entry_records_deferred()) facet_entries_.reserve(facet_entries_.size() + n);
   }
   void reserve_sm_boundary_entries(std::size_t n) {
-    if (!deferred_) sm_entries_.reserve(sm_entries_.size() + n);
+    if (!entry_records_deferred()) sm_entries_.reserve(sm_entries_.size() + n);
   }
   // From now on entries are only appended to their lists; both maps are emptied and made again
   // from the lists, in kind order, on the first look at either or at make_entry_records (the
   // record of every entry then names its position). A construction that builds every entry once
   // calls this first and make_entry_records last: the maps then take no memory while the complex
-  // is built. The structure must hold no entry that is not meant to be recorded. A look at a map
-  // while records wait changes the structure: do not look from several threads then.
+  // is built, and a complex that nothing asks about never takes it. The structure must hold no
+  // entry that is not meant to be recorded. Looks from several threads at once are safe: the
+  // first makes the maps, the others wait for it.
   void defer_entry_records() {
     clear_entry_maps();
-    deferred_ = true;
+    deferred_.store(true, std::memory_order_relaxed);
   }
-  bool entry_records_deferred() const { return deferred_; }
+  bool entry_records_deferred() const { return deferred_.load(std::memory_order_acquire); }
   // Ends a deferral: the maps are made from the lists now.
   void make_entry_records() {
-    if (deferred_) record_deferred();
+    if (entry_records_deferred()) record_deferred();
   }
 
   // ---- whole structure -----------------------------------------------------------------------
@@ -274,7 +276,7 @@ class SNC_structure {
   template <class H>
   void record(Entry_map& map, H item, Entry_list& list) {
     list.push_back(wrap_value(item));
-    if (deferred_) return;
+    if (deferred_.load(std::memory_order_relaxed)) return;
     Entry_position pos;
     pos.list = &list;
     pos.position = std::prev(list.end());
@@ -283,7 +285,8 @@ class SNC_structure {
   static bool unrecord(Entry_map& map, const void* item);
   // Empty list, dropping the records of map that point into it (the list is about to go).
   static void drop_entries(Entry_map& map, Entry_list& list);
-  // Records every entry of every list (deferred records); ends the deferral.
+  // Records every entry of every list (deferred records) unless another thread just did; ends
+  // the deferral.
   void record_deferred();
 
   void copy_from(const SNC_structure& other);
@@ -298,7 +301,9 @@ class SNC_structure {
   SHalfedge_list shalfedges_;
   SHalfloop_list shalfloops_;
   SFace_list sfaces_;
-  bool deferred_ = false;  // entries are not recorded until a map is looked at
+  // Entries are not recorded until a map is looked at. Set and cleared on the thread that changes
+  // the structure; cleared (with release) only once the maps are complete.
+  std::atomic<bool> deferred_{false};
 };
 
 // A vertex outside every structure, owning a private structure of its own for its sphere map

@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "snc/SNC_const_decorator.h"
@@ -310,6 +311,34 @@ TEST(SNCStructure, DeferredRecordsFollowDeletionsAndAppends) {
   const SNC_structure copy(U);
   EXPECT_FALSE(copy.entry_records_deferred());
   EXPECT_EQ(copy.sm_entry_map().size(), 2u);
+}
+
+// Waiting records may be looked at first from several threads at once (as the parallel passes of
+// an operation do on a loaded solid): every thread sees every record, made once.
+TEST(SNCStructure, DeferredRecordsSurviveConcurrentFirstLooks) {
+  SNC_structure S;
+  S.defer_entry_records();
+  std::vector<std::pair<SHalfedge_handle, SFace_handle>> stored;
+  for (int i = 0; i < 200; ++i) {
+    Vertex_handle v = S.new_vertex(pt(i, 0, 0), false);
+    SHalfedge_handle e = S.new_shalfedge_pair(v);
+    SFace_handle f = S.new_sface(v);
+    S.store_sm_boundary_entry(e, f);
+    stored.emplace_back(e, f);
+  }
+  std::vector<int> found(4, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (const auto& [e, f] : stored) {
+        const SNC_structure::Entry_position* p = S.sm_boundary_entry_position(e);
+        if (p != nullptr && p->list == &f->cycle_entries && p->position->raw() == e) ++found[t];
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(found, std::vector<int>(4, 200));
+  EXPECT_FALSE(S.entry_records_deferred());
+  EXPECT_EQ(S.sm_entry_map().size(), 200u);
 }
 
 // Entry lists against the standard list as a model: a pseudo-random run of inserts, erases,

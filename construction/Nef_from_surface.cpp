@@ -15,6 +15,7 @@
 #include "boolean/Simplify.h"
 #include "construction/Build_volumes.h"
 #include "construction/Synthesis.h"
+#include "kernel/Free_memory.h"
 #include "kernel/Gmpz.h"
 #include "kernel/Parallel.h"
 #include "kernel/Point_3.h"
@@ -670,6 +671,7 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
     // locator are built (the complex shares the kernel values it took from it).
     fan_ends.at_complex_vertices(P, S);
     P.clear();
+    release_free_memory();
     progress::stage("construction: edges");
     pair_svertices(S);
     if (!fan_ends.edges_follow_surface()) {
@@ -680,8 +682,10 @@ bool make_nef_from_surface(Polyhedron_3& P, Nef_polyhedron_3& N, Surface_check& 
   }
   progress::stage("construction: facet cycles");
   link_facet_cycles(S);
+  release_free_memory();
   progress::stage("construction: facets");
   build_facets(S, Entry_order::list_order);
+  release_free_memory();
   progress::stage("construction: volumes");
   build_volumes(S, N.point_locator(), Entry_order::list_order);
   progress::stage("construction: self-intersection check");

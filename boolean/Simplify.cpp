@@ -28,8 +28,7 @@ bool is_outer_cycle(SHalfedge_handle e, const Plane_3& h) {
 }
 
 // The scratch mark of a shalfedge that a relink pass has passed.
-char linked_tag;
-void* linked() { return &linked_tag; }
+constexpr Scratch_word linked() { return 1; }
 
 class Simplifier {
  public:
@@ -241,13 +240,13 @@ class Simplifier {
     std::vector<std::uint32_t>& parent = shell_parent_;
     parent.clear();
     for (SFace_handle f : S_.sfaces()) {
-      f->info = reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent.size()));
+      f->info = static_cast<Scratch_word>(parent.size());
       parent.push_back(static_cast<std::uint32_t>(parent.size()));
     }
   }
 
   static std::uint32_t number(SFace_const_handle f) {
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f->info));
+    return f->info;
   }
 
   std::uint32_t shell_root(std::uint32_t i) {
@@ -321,7 +320,7 @@ class Simplifier {
   }
 
   void clear_marks() {
-    for (SHalfedge_handle e : S_.shalfedges()) e->info = nullptr;
+    for (SHalfedge_handle e : S_.shalfedges()) e->info = 0;
   }
 
   // One shell entry per shell, its first sface in list order, in the order of those sfaces.
@@ -333,7 +332,7 @@ class Simplifier {
         join_shells(s->sface, s->twin->sface);
     std::uint32_t k = 0;
     for (SFace_handle f : S_.sfaces()) {
-      f->info = nullptr;
+      f->info = 0;
       if (shell_root(k) == k) S_.store_boundary_entry(f, f->volume);
       ++k;
     }

@@ -58,7 +58,7 @@ SHalfedge_handle single_cycle_minimum(const std::vector<SHalfedge_handle>& edges
 // An item's list position, kept in its scratch word while entries are recorded in list order.
 template <class H>
 std::uintptr_t list_position(H x) {
-  return reinterpret_cast<std::uintptr_t>(x->info);
+  return x->info;
 }
 
 // Numbers the shalfloops, and the shalfedges unless they are listed in `edges` (then numbered
@@ -66,8 +66,8 @@ std::uintptr_t list_position(H x) {
 // those scratch words instead.
 void write_list_positions(SNC_structure& snc, const std::vector<SHalfedge_handle>& edges,
                           std::size_t per_chunk, bool clear) {
-  auto position = [clear](std::uintptr_t k) { return clear ? nullptr : reinterpret_cast<void*>(k); };
-  std::uintptr_t k = 0;
+  auto position = [clear](std::size_t k) { return clear ? Scratch_word(0) : static_cast<Scratch_word>(k); };
+  std::size_t k = 0;
   if (edges.empty()) {
     for (SHalfedge_handle e : snc.shalfedges()) e->info = position(k++);
   } else {

@@ -72,7 +72,7 @@ class Volume_builder {
   static constexpr std::size_t facets_per_chunk = 2048;
 
   static std::uint32_t number(SFace_const_handle f) {
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f->info));
+    return f->info;
   }
 
   // Sface blocks over the sface numbers, each represented by its smallest number.
@@ -115,7 +115,7 @@ class Volume_builder {
   void number_shells() {
     sfaces_.reserve(snc_.number_of_sfaces());
     for (SFace_handle f : snc_.sfaces()) {
-      f->info = reinterpret_cast<void*>(static_cast<std::uintptr_t>(sfaces_.size()));
+      f->info = static_cast<Scratch_word>(sfaces_.size());
       sfaces_.push_back(f);
     }
     parent_.resize(sfaces_.size());
@@ -217,7 +217,7 @@ class Volume_builder {
   void set_volumes() {
     for (std::uint32_t i = 0; i < sfaces_.size(); ++i) {
       sfaces_[i]->volume = shells_[shell_of_[i]].volume;
-      sfaces_[i]->info = nullptr;
+      sfaces_[i]->info = 0;
     }
     for (std::size_t i = 0; i < facets_.size(); ++i)
       if (const int k = facet_shell(i); k >= 0) facets_[i]->volume = shells_[k].volume;
@@ -354,13 +354,13 @@ void relink_sface_entries(SNC_structure& snc, Vertex_handle v) {
       if (!snc.undo_sm_boundary_entry(o.raw())) f->cycle_entries.pop_front();
     }
   }
-  char met;
+  constexpr Scratch_word met = 1;
   for (SHalfedge_handle e : SNC_const_decorator::shalfedges_of(v)) {
-    if (e->info == &met) continue;
-    for (SHalfedge_handle x : N::sface_cycle(e)) x->info = &met;
+    if (e->info == met) continue;
+    for (SHalfedge_handle x : N::sface_cycle(e)) x->info = met;
     snc.store_sm_boundary_entry(e, e->sface);
   }
-  for (SHalfedge_handle e : SNC_const_decorator::shalfedges_of(v)) e->info = nullptr;
+  for (SHalfedge_handle e : SNC_const_decorator::shalfedges_of(v)) e->info = 0;
   for (SVertex_handle s : SNC_const_decorator::svertices_of(v))
     if (s->out_sedge == nullptr) snc.store_sm_boundary_entry(s, s->sface);
   if (N::has_shalfloop(v)) {
@@ -378,22 +378,27 @@ void relink_sface_entries(SNC_structure& snc, Vertex_handle v) {
 // (or later with the other records, while the structure defers them).
 void order_sface_entries(SNC_structure& snc) {
   bool replaced = false;
+  std::vector<SHalfedge_handle> run;  // the shalfedges of one vertex, in list order
   for (Vertex_handle v : snc.vertices()) {
     bool simple = true;
     for (SFace_handle f : SNC_const_decorator::sfaces_of(v)) {
-      f->info = nullptr;
+      f->info = 0;
       if (f->cycle_entries.size() != 1 || N::as_shalfedge(f->cycle_entries.front()) == nullptr) simple = false;
     }
     if (!simple) {
       relink_sface_entries(snc, v);
       continue;
     }
-    // The first shalfedge of every sface, in the sfaces' scratch words.
-    for (SHalfedge_handle e : SNC_const_decorator::shalfedges_of(v))
-      if (e->sface->info == nullptr) e->sface->info = e;
+    // The first shalfedge of every sface, by its place in the run plus one, in the sfaces'
+    // scratch words.
+    run.clear();
+    for (SHalfedge_handle e : SNC_const_decorator::shalfedges_of(v)) {
+      run.push_back(e);
+      if (e->sface->info == 0) e->sface->info = static_cast<Scratch_word>(run.size());
+    }
     for (SFace_handle f : SNC_const_decorator::sfaces_of(v)) {
-      SHalfedge_handle first = static_cast<SHalfedge_handle>(f->info);
-      f->info = nullptr;
+      SHalfedge_handle first = f->info != 0 ? run[f->info - 1] : nullptr;
+      f->info = 0;
       Object_handle& o = f->cycle_entries.front();
       if (first == nullptr || first == N::as_shalfedge(o)) continue;
       o = wrap_value(first);

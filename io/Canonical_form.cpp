@@ -20,16 +20,16 @@ using Rank = std::uint32_t;
 constexpr Rank none = UINT32_MAX;
 
 // ---- scratch words --------------------------------------------------------------------------
-// A rank or number n is kept as n + 1, so that a null word (and every item that was never
+// A rank or number n is kept as n + 1, so that a zero word (and every item that was never
 // numbered, end handles included) reads as `none`.
 template <class T>
 void put_number(T* x, std::size_t n) {
-  x->info = reinterpret_cast<void*>(std::uintptr_t(n) + 1);
+  x->info = static_cast<Scratch_word>(n + 1);
 }
 template <class T>
 Rank number(const T* x) {
-  if (x == nullptr || x->info == nullptr) return none;
-  return Rank(reinterpret_cast<std::uintptr_t>(x->info) - 1);
+  if (x == nullptr || x->info == 0) return none;
+  return Rank(x->info - 1);
 }
 template <class Range>
 void number_in_list_order(Range items) {
@@ -38,7 +38,7 @@ void number_in_list_order(Range items) {
 }
 template <class Range>
 void clear_scratch(Range items) {
-  for (auto* x : items) x->info = nullptr;
+  for (auto* x : items) x->info = 0;
 }
 
 // Sorts a list into the stable order of the keys of its items. `items` holds (key, item) in list

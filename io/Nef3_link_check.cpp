@@ -86,8 +86,7 @@ bool closed_walk(SHalfedge_handle e, std::size_t bound, Step step, F f) {
 }
 
 // The marker a claimed shalfedge carries in its scratch word.
-char claim_marker;
-void* const claimed = &claim_marker;
+constexpr Scratch_word claimed = 1;
 
 bool lists_every_facet_cycle_once(SNC_structure& S) {
   const std::size_t bound = S.number_of_shalfedges();
@@ -97,7 +96,7 @@ bool lists_every_facet_cycle_once(SNC_structure& S) {
       if (SHalfedge_handle e = SNC_navigation::as_shalfedge(o)) {
         const bool ok = closed_walk(e, bound, [](SHalfedge_handle x) { return x->next; },
                                     [f, &members](SHalfedge_handle x) {
-                                      if (x->facet != f || x->info != nullptr) return false;
+                                      if (x->facet != f || x->info != 0) return false;
                                       x->info = claimed;
                                       ++members;
                                       return true;
@@ -124,7 +123,7 @@ class Shell_walk {
     c_ = c;
     ok_ = start != nullptr;
     ++walk_;
-    mark_ = reinterpret_cast<void*>(walk_);
+    mark_ = static_cast<Scratch_word>(walk_);
     smallest_ = nullptr;
     sfaces_.clear();
     facets_.clear();
@@ -176,7 +175,7 @@ class Shell_walk {
  private:
   // A shell entry starts a new shell: it must not have been reached before.
   void reach(SFace_handle f) {
-    if (f->info != nullptr) {
+    if (f->info != 0) {
       ok_ = false;
       return;
     }
@@ -187,7 +186,7 @@ class Shell_walk {
   bool visit(SFace_handle f) {
     if (f == nullptr || f->volume != c_) return ok_ = false;
     if (f->info == mark_) return true;
-    if (f->info != nullptr) return ok_ = false;
+    if (f->info != 0) return ok_ = false;
     f->info = mark_;
     ++sfaces_reached_;
     if (smallest_ == nullptr || compare_lexicographically(f->center_vertex->point, smallest_->point) < 0)
@@ -207,7 +206,7 @@ class Shell_walk {
   Volume_const_handle c_ = nullptr;
   bool ok_ = true;
   std::uintptr_t walk_ = 0;  // the number of the current walk, its mark in the scratch words
-  void* mark_ = nullptr;
+  Scratch_word mark_ = 0;
   Vertex_handle smallest_ = nullptr;  // the smallest vertex of the current walk's sfaces
   std::size_t sfaces_reached_ = 0;
   std::vector<SFace_handle> sfaces_;
@@ -234,8 +233,8 @@ bool lists_every_shell_once(SNC_structure& S) {
 
 bool lists_every_cycle_and_shell_once(SNC_structure& S) {
   const bool ok = lists_every_facet_cycle_once(S) && lists_every_shell_once(S);
-  for (SHalfedge_handle e : S.shalfedges()) e->info = nullptr;
-  for (SFace_handle f : S.sfaces()) f->info = nullptr;
+  for (SHalfedge_handle e : S.shalfedges()) e->info = 0;
+  for (SFace_handle f : S.sfaces()) f->info = 0;
   return ok;
 }
 

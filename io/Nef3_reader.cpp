@@ -64,9 +64,9 @@ class Nef3_reader {
     return claimed_shalfedges_ == E_.size();
   }
 
-  // The scratch words used to mark claimed shalfedges go back to null.
+  // The scratch words used to mark claimed shalfedges go back to 0.
   void clear_scratch() {
-    for (SHalfedge_handle e : E_) e->info = nullptr;
+    for (SHalfedge_handle e : E_) e->info = 0;
   }
 
  private:
@@ -324,13 +324,13 @@ class Nef3_reader {
 
   // Sets the sface of every shalfedge of e's cycle (by snext) to f. The walk must come back to e
   // within the number of shalfedges, and no shalfedge may lie on two listed cycles: a claimed
-  // shalfedge carries its face in its scratch word until the read ends.
+  // shalfedge carries 1 in its scratch word until the read ends.
   bool claim_cycle(SHalfedge_handle e, SFace_handle f) {
     SHalfedge_handle x = e;
     std::size_t steps = 0;
     do {
-      if (x == nullptr || x->info != nullptr || ++steps > E_.size()) return fail();
-      x->info = f;
+      if (x == nullptr || x->info != 0 || ++steps > E_.size()) return fail();
+      x->info = 1;
       x->sface = f;
       ++claimed_shalfedges_;
       x = x->snext;

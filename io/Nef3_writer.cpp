@@ -21,17 +21,17 @@ constexpr std::int64_t none = -1;
 // which have none, are numbered in maps.
 template <class T>
 std::int64_t number(const T* x) {
-  if (x == nullptr || x->info == nullptr) return none;
-  return std::int64_t(reinterpret_cast<std::uintptr_t>(x->info) - 1);
+  if (x == nullptr || x->info == 0) return none;
+  return std::int64_t(x->info) - 1;
 }
 template <class Range>
 void number_items(Range items) {
-  std::uintptr_t n = 0;
-  for (auto* x : items) x->info = reinterpret_cast<void*>(++n);
+  std::size_t n = 0;
+  for (auto* x : items) x->info = static_cast<Scratch_word>(++n);
 }
 template <class Range>
 void clear_scratch(Range items) {
-  for (auto* x : items) x->info = nullptr;
+  for (auto* x : items) x->info = 0;
 }
 template <class Range>
 void number_items(Range items, Identity_map<std::int64_t>& map) {

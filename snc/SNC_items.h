@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "kernel/Object_handle.h"
 #include "kernel/Plane_3.h"
 #include "kernel/Point_3.h"
@@ -21,6 +23,10 @@ namespace VORM {
 // SHalfloop*, SVertex*, SFace*); read them back with try_extract into the same handle type.
 
 using Mark = bool;
+
+// The scratch word of an item: an algorithm keeps a number in it while it runs (a position, a
+// record number, a marker) and leaves it 0 when done. It shares a word with the item's mark.
+using Scratch_word = std::uint32_t;
 
 class SNC_structure;
 struct Vertex;
@@ -57,8 +63,9 @@ struct Vertex : In_place_list_base<Vertex> {
   Point_3 point;
   Mark mark = false;
   // Set only on a stand-alone vertex that owns its private structure; that structure is
-  // destroyed with the vertex. (Beside the mark, so the two flags share one word.)
+  // destroyed with the vertex. (Beside the mark and the scratch word, all in one word.)
   bool owns_structure = false;
+  Scratch_word info = 0;
   SNC_structure* structure = nullptr;  // the structure holding this vertex's local items
   SVertex_handle svs = nullptr;
   SVertex_handle sve = nullptr;
@@ -67,7 +74,6 @@ struct Vertex : In_place_list_base<Vertex> {
   SFace_handle sfs = nullptr;
   SFace_handle sfe = nullptr;
   SHalfloop_handle sl = nullptr;  // one of the two loops, or the end handle
-  void* info = nullptr;
 
   Vertex() = default;
   // A copy never owns a structure: ownership stays with the original.
@@ -80,10 +86,10 @@ struct Vertex : In_place_list_base<Vertex> {
 struct SVertex : In_place_list_base<SVertex> {
   Vertex_handle source = nullptr;
   Mark mark = false;
+  Scratch_word info = 0;
   SVertex_handle twin = nullptr;
   SHalfedge_handle out_sedge = nullptr;  // null when isolated
   SFace_handle sface = nullptr;          // the containing face when isolated
-  void* info = nullptr;
   Point_3 point;  // direction of the edge from source, weight 1
 };
 
@@ -114,7 +120,7 @@ struct SHalfedge : In_place_list_base<SHalfedge> {
   SHalfedge_handle prev = nullptr;  // facet cycle, through sphere maps of other vertices
   SHalfedge_handle next = nullptr;
   Halffacet_handle facet = nullptr;
-  void* info = nullptr;
+  Scratch_word info = 0;
   Mark mark = false;
   Great_circle circle;
 };
@@ -124,7 +130,7 @@ struct SHalfloop : In_place_list_base<SHalfloop> {
   SHalfloop_handle twin = nullptr;
   SFace_handle sface = nullptr;
   Halffacet_handle facet = nullptr;
-  void* info = nullptr;
+  Scratch_word info = 0;
   Mark mark = false;
   Great_circle circle;
 };
@@ -133,7 +139,7 @@ struct SHalfloop : In_place_list_base<SHalfloop> {
 struct SFace : In_place_list_base<SFace> {
   Vertex_handle center_vertex = nullptr;
   Volume_handle volume = nullptr;
-  void* info = nullptr;
+  Scratch_word info = 0;
   // SHalfedge entries for edge cycles, SVertex entries for isolated points, SHalfloop entries
   // for loops. The mark sits in the list's tail padding.
   [[no_unique_address]] Entry_list cycle_entries;
@@ -145,6 +151,7 @@ inline Vertex::Vertex(const Vertex& o)
       point(o.point),
       mark(o.mark),
       owns_structure(false),
+      info(o.info),
       structure(o.structure),
       svs(o.svs),
       sve(o.sve),
@@ -152,8 +159,7 @@ inline Vertex::Vertex(const Vertex& o)
       see(o.see),
       sfs(o.sfs),
       sfe(o.sfe),
-      sl(o.sl),
-      info(o.info) {}
+      sl(o.sl) {}
 
 // Names of the list element types.
 using SNC_in_place_list_sm = Vertex;

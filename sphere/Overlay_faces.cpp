@@ -250,12 +250,12 @@ void merge_halves(Overlay_state& st) {
   }
   // The negative svertices on the equator and the negative equator edges go.
   for (SVertex_handle g : gone) {
-    g->info = nullptr;
+    g->info = 0;
     g->out_sedge = nullptr;
     st.D.delete_svertex(g);
   }
   for (SHalfedge_handle d_k : neg_edges) {
-    d_k->info = d_k->twin->info = nullptr;
+    d_k->info = d_k->twin->info = 0;
     st.D.delete_shalfedge_pair(d_k);
   }
 }

@@ -6,8 +6,8 @@
 // (i = 0, 1); a "half" is one swept half-sphere, index 0 for the positive and 1 for the negative
 // one of its axis; an edge record belongs to one result shalfedge pair, whose `forward` half runs
 // in increasing sweep order (its left side is "above" in the sweep). Working records live in
-// deques owned by the state (stable addresses, allocated in blocks); the result items' info fields
-// point at them, and an sface's info holds its Mark_pair inline.
+// deques owned by the state (allocated in blocks); the result items' scratch words hold their
+// record numbers plus one, and an sface's scratch word holds its Mark_pair inline.
 
 #include <cstdint>
 #include <deque>
@@ -95,9 +95,9 @@ struct Overlay_state {
   std::vector<SHalfedge_handle> half_edges[2];         // forward halves, creation order
   std::vector<SFace_handle> step_faces;                // sfaces made from face cycles
 
-  // Records.
-  std::deque<Svertex_record> svertex_records;
-  std::deque<Edge_record> edge_records;
+  // Records (reached from an item through its scratch word, also by the const stages).
+  mutable std::deque<Svertex_record> svertex_records;
+  mutable std::deque<Edge_record> edge_records;
   bool attached = false;
 
   // Scratch reused by the stages.
@@ -106,10 +106,10 @@ struct Overlay_state {
   std::pmr::unsynchronized_pool_resource pool;
 
   Svertex_record& record(SVertex_const_handle s) const {
-    return *static_cast<Svertex_record*>(s->info);
+    return svertex_records[s->info - 1];
   }
   Edge_record& record(SHalfedge_const_handle e) const {
-    return *static_cast<Edge_record*>(e->info);
+    return edge_records[e->info - 1];
   }
   // The face pair left of e.
   Mark_pair& left_of(SHalfedge_const_handle e) const {
@@ -121,11 +121,10 @@ struct Overlay_state {
   SHalfedge_handle new_edge(SVertex_handle s, int h);
 
   static void set_face_pair(SFace_handle f, const Mark_pair& m) {
-    f->info = reinterpret_cast<void*>(std::uintptr_t(1) | (std::uintptr_t(m[0]) << 1) |
-                                      (std::uintptr_t(m[1]) << 2));
+    f->info = Scratch_word(1) | (Scratch_word(m[0]) << 1) | (Scratch_word(m[1]) << 2);
   }
   static Mark_pair face_pair(SFace_const_handle f) {
-    const std::uintptr_t bits = reinterpret_cast<std::uintptr_t>(f->info);
+    const Scratch_word bits = f->info;
     Mark_pair m;
     m[0] = (bits >> 1) & 1;
     m[1] = (bits >> 2) & 1;

@@ -85,7 +85,7 @@ Mark mark_along(SVertex_const_handle s, const Great_circle& c) {
 SVertex_handle Overlay_state::new_svertex(const Spherical_point& p, int h) {
   SVertex_handle s = D.new_svertex(p.point(), false);
   svertex_records.emplace_back();
-  s->info = &svertex_records.back();
+  s->info = static_cast<Scratch_word>(svertex_records.size());
   half_svertices[h].push_back(s);
   return s;
 }
@@ -96,16 +96,16 @@ SHalfedge_handle Overlay_state::new_edge(SVertex_handle s, int h) {
   edge_records.emplace_back();
   Edge_record& r = edge_records.back();
   r.forward = e;
-  e->info = e->twin->info = &r;
+  e->info = e->twin->info = static_cast<Scratch_word>(edge_records.size());
   half_edges[h].push_back(e);
   return e;
 }
 
 void Overlay_state::release() {
   if (!attached) return;
-  for (SVertex_handle s : D.svertices()) s->info = nullptr;
-  for (SHalfedge_handle e : D.shalfedges()) e->info = nullptr;
-  for (SFace_handle f : D.sfaces()) f->info = nullptr;
+  for (SVertex_handle s : D.svertices()) s->info = 0;
+  for (SHalfedge_handle e : D.shalfedges()) e->info = 0;
+  for (SFace_handle f : D.sfaces()) f->info = 0;
   svertex_records.clear();
   edge_records.clear();
   attached = false;

@@ -42,11 +42,11 @@ void expect_finished_map(SNC_structure& S, Vertex_handle v) {
   for (SVertex_handle s : D.svertices()) {
     ++V;
     parent[s] = s;
-    EXPECT_EQ(s->info, nullptr);
+    EXPECT_EQ(s->info, 0u);
   }
   for (SHalfedge_handle e : D.shalfedges()) {
     ++E;
-    EXPECT_EQ(e->info, nullptr);
+    EXPECT_EQ(e->info, 0u);
     const Spherical_point p(e->source->point), q(e->twin->source->point);
     EXPECT_TRUE(contains(e->circle, p) && contains(e->circle, q));
     EXPECT_EQ(e->twin->circle, e->circle.reversed());
@@ -56,7 +56,7 @@ void expect_finished_map(SNC_structure& S, Vertex_handle v) {
   }
   for (SFace_handle f : D.sfaces()) {
     ++F;
-    EXPECT_EQ(f->info, nullptr);
+    EXPECT_EQ(f->info, 0u);
   }
   long C = 0;
   for (SVertex_handle s : D.svertices())
@@ -419,9 +419,9 @@ TEST(SphereMapOverlay, DroppedOverlayReleasesItsRecords) {
   { Sphere_map_overlay(S, v).overlay_maps(a, b); }
   SNC_SM_decorator D(v);
   EXPECT_GT(D.number_of_svertices(), 0u);
-  for (SVertex_handle s : D.svertices()) EXPECT_EQ(s->info, nullptr);
-  for (SHalfedge_handle e : D.shalfedges()) EXPECT_EQ(e->info, nullptr);
-  for (SFace_handle f : D.sfaces()) EXPECT_EQ(f->info, nullptr);
+  for (SVertex_handle s : D.svertices()) EXPECT_EQ(s->info, 0u);
+  for (SHalfedge_handle e : D.shalfedges()) EXPECT_EQ(e->info, 0u);
+  for (SFace_handle f : D.sfaces()) EXPECT_EQ(f->info, 0u);
 }
 
 // The result's items in list order with their geometry, marks and links (as list positions).

@@ -202,9 +202,9 @@ TEST(Canonical_form, DumpedComplexKeepsItsConventionsAndItsLocator) {
   EXPECT_EQ(S.facet_entry_map().size(), facet_entries);
   EXPECT_EQ(S.sm_entry_map().size(), sm_entries);
 
-  for (Vertex_handle v : S.vertices()) EXPECT_EQ(v->info, nullptr);
-  for (SHalfedge_handle e : S.shalfedges()) EXPECT_EQ(e->info, nullptr);
-  for (SFace_handle f : S.sfaces()) EXPECT_EQ(f->info, nullptr);
+  for (Vertex_handle v : S.vertices()) EXPECT_EQ(v->info, 0u);
+  for (SHalfedge_handle e : S.shalfedges()) EXPECT_EQ(e->info, 0u);
+  for (SFace_handle f : S.sfaces()) EXPECT_EQ(f->info, 0u);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(SNCStructure, CreatedItemsStartEmptyOrAtEndHandles) {
   EXPECT_EQ(v->sfs, S.sfaces_end());
   EXPECT_EQ(v->sfe, S.sfaces_end());
   EXPECT_EQ(v->sl, S.shalfloops_end());
-  EXPECT_EQ(v->info, nullptr);
+  EXPECT_EQ(v->info, 0u);
 
   Halffacet_handle f = S.new_halffacet_pair(test::pl(1, 2, 3, 4), true);
   Halffacet_handle g = f->twin;

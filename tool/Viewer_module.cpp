@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "tool/Command_interpreter.h"
 
@@ -20,6 +22,14 @@ std::string executable_folder() {
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec || !exe.is_absolute()) return {};
   return exe.parent_path().string();
+}
+
+// Where the module is looked for, in order, given the folder of the executable: beside it, then
+// at the install folder relative to it.
+std::vector<std::string> viewer_module_places(const std::string& folder) {
+  const std::filesystem::path base(folder);
+  return {(base / POLYSTACK_VIEWER_MODULE_FILE).string(),
+          (base / POLYSTACK_VIEWER_MODULE_INSTALL_DIR / POLYSTACK_VIEWER_MODULE_FILE).lexically_normal().string()};
 }
 
 // Loads the module at the first of `places` that exists; true with the entry, or false with the
@@ -45,26 +55,20 @@ bool load_module(const std::vector<std::string>& places, std::string& why) {
     loaded_entry = reinterpret_cast<Viewer_module_entry*>(entry);
     return true;
   }
-  why = "no viewer module at";
+  why = "no viewer module at '";
   for (std::size_t i = 0; i < places.size(); ++i)
-    why += (i == 0 ? " '" : i + 1 == places.size() ? "' or '" : "', '") + places[i];
-  why += places.empty() ? " the program's folder (it cannot be read)" : "'";
+    why += (i == 0 ? "" : i + 1 == places.size() ? "' or '" : "', '") + places[i];
+  why += "'";
   return false;
 }
 
 }  // namespace
 
-std::vector<std::string> viewer_module_places(const std::string& folder) {
-  const std::filesystem::path base(folder);
-  return {(base / POLYSTACK_VIEWER_MODULE_FILE).string(),
-          (base / POLYSTACK_VIEWER_MODULE_INSTALL_DIR / POLYSTACK_VIEWER_MODULE_FILE).lexically_normal().string()};
-}
-
 int show_viewer_from_module(const Nef_polyhedron_3& top, std::ostream& err) {
   if (loaded_entry == nullptr) {
     const std::string folder = executable_folder();
-    std::string why;
-    if (!load_module(folder.empty() ? std::vector<std::string>{} : viewer_module_places(folder), why)) {
+    std::string why = "the program's own folder cannot be read from /proc/self/exe";
+    if (folder.empty() || !load_module(viewer_module_places(folder), why)) {
       err << "Error: command 'vis' is not available: " << why << "." << std::endl;
       return Command_interpreter::not_available_status;
     }

@@ -10,21 +10,16 @@
 // never run.
 
 #include <ostream>
-#include <string>
-#include <vector>
-
-#include "snc/Nef_polyhedron_3.h"
 
 namespace VORM {
+
+class Nef_polyhedron_3;
 
 // The one function the module exports, with C linkage under the name viewer_module_entry_name. It
 // opens the window on the top and returns the command's status, as the viewer entry of the
 // interpreter does.
 using Viewer_module_entry = int(const Nef_polyhedron_3* top, std::ostream* err);
 inline constexpr const char* viewer_module_entry_name = "polystack_show_viewer";
-
-// Where the module is looked for, in order, given the folder of the executable.
-std::vector<std::string> viewer_module_places(const std::string& executable_folder);
 
 // The viewer entry of the program: loads the module on its first call (and keeps it loaded), then
 // runs its entry on the top. When the module cannot be found or loaded (the toolkit's libraries

@@ -1,11 +1,16 @@
 # Installation and the Debian package.
-#   cmake --install build --prefix P   P/bin/polystack, P/share/polystack/examples, the man page
+#   cmake --install build --prefix P   P/bin/polystack, the viewer module in P/lib/polystack,
+#                                      P/share/polystack/examples, the man page
 #                                      (compressed) and the bash completion of the command words
 #   (cd build && cpack -G DEB)         polystack_<version>_<arch>.deb with the shared libraries
 #                                      it needs declared as dependencies
 include(GNUInstallDirs)
 
 install(TARGETS polystack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(POLYSTACK_BUILD_VIEWER)
+  # Where the program's loader looks for it, relative to the program's own folder.
+  install(TARGETS polystack_viewer_module LIBRARY DESTINATION ${POLYSTACK_VIEWER_INSTALL_DIR})
+endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/polystack/examples
   FILES_MATCHING PATTERN "*.off")
 

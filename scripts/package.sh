@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the optimised tree, installs it on this machine with apt-get
 # (which also installs the dependencies it declares) and runs the installed program on an
-# installed example. Needs root (or sudo); expects scripts/build.sh release to have run.
+# installed example, and vis with the installed viewer module. Needs root (or sudo); expects
+# scripts/build.sh release to have run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SUDO=""
@@ -17,4 +18,12 @@ dpkg-deb --field "$deb" Depends
 installed="$(command -v polystack)"
 [ "$installed" = /usr/bin/polystack ] || { echo "package: polystack is not /usr/bin/polystack ($installed)" >&2; exit 1; }
 polystack loadoff /usr/share/polystack/examples/cube.off size
+# The installed vis loads the installed viewer module: under a toolkit platform that shows no
+# window, the viewer itself refuses (status 9); status 7 would mean the module was not loaded.
+contents="$(dpkg-deb --contents "$deb")"
+if grep -q '/usr/lib/polystack/' <<<"$contents"; then
+  status=0
+  QT_QPA_PLATFORM=offscreen polystack loadoff /usr/share/polystack/examples/cube.off vis || status=$?
+  [ "$status" -eq 9 ] || { echo "package: the installed vis did not run the viewer module (status $status)" >&2; exit 1; }
+fi
 echo "package: the installed polystack runs"

@@ -9,8 +9,9 @@
 // Statuses: 0 success, 2 stack too small or n out of range, 3 unknown command, 4 missing parameters
 // (or trans with w = 0), 5 file errors (standard output included: after every command the loop
 // makes sure that what it wrote there has gone out), 6 saveoff of a polyhedron that is not simple,
-// 7 for a recognised command whose machinery is not built in (vis without the viewer), and 10 for a
-// binary operation that meets a configuration its construction cannot complete.
+// 7 for a recognised command whose machinery is not built in (vis without the viewer, or with a
+// viewer module that cannot be loaded), and 10 for a binary operation that meets a configuration
+// its construction cannot complete.
 
 #include <iostream>
 #include <ostream>
@@ -119,8 +120,8 @@ class Command_interpreter {
   int position_ = 0;
 };
 
-// The viewer lives in its own library, linked only into the polystack executable, whose main()
-// installs the viewer's entry here. The entry gets the top and the error stream and returns the
+// The viewer lives in its own module, which only the polystack executable loads: its main()
+// installs the module's loader (tool/Viewer_module) here. The entry gets the top and the error stream and returns the
 // command's status; the command words are not its business. Without an entry `vis` reports that
 // the viewer is not available.
 using Viewer_entry = int (*)(const Nef_polyhedron_3& top, std::ostream& err);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed tree as a user meets it: `cmake --install` into a scratch prefix, the installed
-# program on an installed example, a man page that renders cleanly and documents every command
-# of the help text and every exit status, and a bash completion that offers those commands.
+# program on an installed example and with its installed viewer module, a man page that renders
+# cleanly and documents every command of the help text and every exit status, and a bash
+# completion that offers those commands.
 #   install_test.sh <build-dir>
 set -uo pipefail
 build="$1"
@@ -25,6 +26,16 @@ Top: Number of facets   = 6
 Top: Number of volumes  = 2"
 got="$("$exe" loadoff "$prefix/share/polystack/examples/cube.off" size)" || fail "installed polystack failed"
 [ "$got" = "$expected" ] || fail "installed polystack printed: $got"
+
+# With the viewer, the installed program finds its module in the installed tree: under a toolkit
+# platform that shows no window, the loaded viewer refuses with its own message.
+if grep -qx 'POLYSTACK_BUILD_VIEWER:BOOL=ON' "$build/CMakeCache.txt"; then
+  [ -f "$prefix/lib/polystack/libpolystack_viewer.so" ] || fail "the viewer module is not installed"
+  vis_err="$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$prefix" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$exe" loadoff "$prefix/share/polystack/examples/cube.off" vis 2>&1 >/dev/null)"
+  [ "$vis_err" = "Error: vis cannot open a window: the toolkit's platform 'offscreen' shows none." ] \
+    || fail "the installed vis did not run the installed viewer: $vis_err"
+fi
 
 # The command words of the help text: "    h/help/?   ..." lines after "Command:".
 commands="$("$exe" help 2>&1 >/dev/null | sed -n '/^Command:/,$p' | sed -n 's/^    \([^ ]*\).*/\1/p' | tr '/' '\n')"

@@ -64,16 +64,6 @@ bool eventually(const std::function<bool()>& done, std::chrono::milliseconds lim
   }
 }
 
-// In a sanitizer build, the viewer's process runs without the leak check: the system libraries
-// behind the window (D-Bus, the Mesa driver, the toolkit's plugins) keep allocations until exit
-// and are unloaded before the check, so their reports cannot even be told apart from ours by a
-// suppression list. Address and undefined-behaviour errors still stop the process. The drawing
-// model's own code is leak-checked in the window-free tests.
-std::string without_leak_check() {
-  const char* current = std::getenv("ASAN_OPTIONS");
-  return std::string("ASAN_OPTIONS=") + (current != nullptr ? std::string(current) + ":" : "") + "detect_leaks=0";
-}
-
 class Viewer_window : public testing::Test {
  protected:
   void SetUp() override {

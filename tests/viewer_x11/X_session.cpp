@@ -63,6 +63,11 @@ bool on_path(const std::string& tool) {
   return false;
 }
 
+std::string without_leak_check() {
+  const char* current = std::getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") + (current != nullptr ? std::string(current) + ":" : "") + "detect_leaks=0";
+}
+
 std::vector<std::string> environment_with(const std::vector<std::string>& settings) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {

@@ -18,6 +18,13 @@ bool on_path(const std::string& tool);
 // namesakes.
 std::vector<std::string> environment_with(const std::vector<std::string>& settings);
 
+// In a sanitizer build, the viewer's process runs without the leak check: the system libraries
+// behind the window (D-Bus, the Mesa driver, the toolkit's plugins) keep allocations until exit
+// and are unloaded before the check, so their reports cannot even be told apart from ours by a
+// suppression list. Address and undefined-behaviour errors still stop the process. The drawing
+// model's own code is leak-checked in the window-free tests. Returns the ASAN_OPTIONS entry.
+std::string without_leak_check();
+
 struct Run_result {
   bool finished = false;  // ended within the limit (else it was killed)
   int status = -1;        // exit status, or 128 + signal

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <span>
 
 #include "kernel/Parallel.h"
 #include "kernel/Predicates.h"
@@ -77,7 +78,7 @@ void SNC_point_locator_by_spatial_subdivision::transform(const Aff_transformatio
 
 Object_handle SNC_point_locator_by_spatial_subdivision::locate(const Point_3& p) const {
   Subdivision_tree::Leaf leaf = tree_->leaf_of_point(p);
-  const std::vector<Tree_entry>& entries = leaf->entries;
+  const std::span<const Tree_entry> entries = tree_->entries(leaf);
   if (entries.empty()) {
     return snc_->volumes_begin() != snc_->volumes_end() ? wrap_value(snc_->volumes_begin())
                                                         : Object_handle();
@@ -187,7 +188,7 @@ Object_handle SNC_point_locator_by_spatial_subdivision::shoot(const Ray_3& r, in
   };
   tree_->leaves_along_segment(
       tree_->segment_of_ray(r), [&](Subdivision_tree::Leaf leaf, const Point_3&, const Point_3&) {
-        for (const Tree_entry x : leaf->entries) {
+        for (const Tree_entry x : tree_->entries(leaf)) {
           switch (x.kind()) {
             case Tree_entry::vertex_kind: {
               if ((mask & 1) == 0) break;
@@ -266,8 +267,8 @@ bool SNC_point_locator_by_spatial_subdivision::has_crossing(SNC_structure& snc) 
   // the items many times over, the edges walk the tree one by one instead.
   constexpr std::size_t pairs_per_item = 64;
   std::size_t pairs = 0, items = 0;
-  std::vector<const std::vector<Tree_entry>*> leaves;
-  tree_->for_each_leaf([&](const std::vector<Tree_entry>& entries) {
+  std::vector<std::span<const Tree_entry>> leaves;
+  tree_->for_each_leaf([&](std::span<const Tree_entry> entries) {
     std::size_t leaf_edges = 0, leaf_items = 0;
     for (const Tree_entry x : entries) {
       if (x.is_edge()) ++leaf_edges;
@@ -275,7 +276,7 @@ bool SNC_point_locator_by_spatial_subdivision::has_crossing(SNC_structure& snc) 
     }
     pairs += leaf_edges * leaf_items;
     items += leaf_items;
-    if (leaf_edges > 0) leaves.push_back(&entries);
+    if (leaf_edges > 0) leaves.push_back(entries);
   });
   if (pairs > pairs_per_item * (items + 1)) return SNC_point_locator::has_crossing(snc);
   // Per leaf: its edges as pairs of end numbers, its facets, and the side of each end relative to
@@ -308,7 +309,7 @@ bool SNC_point_locator_by_spatial_subdivision::has_crossing(SNC_structure& snc) 
       facets.clear();
       for (Vertex_handle v : ends) end_number.erase(v);
       ends.clear();
-      for (const Tree_entry x : *leaves[l]) {
+      for (const Tree_entry x : leaves[l]) {
         if (x.is_edge()) {
           SVertex_handle e = x.edge();
           edges.push_back(segment_of(e));

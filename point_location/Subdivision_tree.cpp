@@ -25,25 +25,26 @@ int combine_edge_sides(int s, int t) {
 
 }  // namespace
 
-Plane_3 Subdivision_tree::Node::splitting_plane() const {
+Plane_3 Subdivision_tree::splitting_plane(const Point_3& m, int axis) {
   const Gmpz zero;
   const Gmpz one(1);
-  return Plane_3(split_point, Direction_3(axis == 0 ? one : zero, axis == 1 ? one : zero,
-                                          axis == 2 ? one : zero));
+  return Plane_3(m, Direction_3(axis == 0 ? one : zero, axis == 1 ? one : zero,
+                                axis == 2 ? one : zero));
 }
 
-int side_of_entry(const Subdivision_tree::Node& n, Tree_entry x) {
+int side_of_entry(const Point_3& m, int k, Tree_entry x) {
   switch (x.kind()) {
     case Tree_entry::vertex_kind:
-      return n.side(x.vertex()->point);
+      return compare_coordinate(x.vertex()->point, m, k);
     case Tree_entry::edge_kind: {
       SVertex_const_handle e = x.edge();
-      return combine_edge_sides(n.side(e->source->point), n.side(e->twin->source->point));
+      return combine_edge_sides(compare_coordinate(e->source->point, m, k),
+                                compare_coordinate(e->twin->source->point, m, k));
     }
     default: {
       int side = 0;
       visit_outer_cycle_vertices(x.facet(), [&](Vertex_const_handle v) {
-        const int s = n.side(v->point);
+        const int s = compare_coordinate(v->point, m, k);
         if (s == 0) return true;
         if (side == 0) {
           side = s;
@@ -60,19 +61,7 @@ int side_of_entry(const Subdivision_tree::Node& n, Tree_entry x) {
   }
 }
 
-Subdivision_tree::Subdivision_tree() {
-  root_ = new_node(stores_.emplace_back(), nullptr, 0);
-  order_.push_back(root_);
-}
-
-Subdivision_tree::Node* Subdivision_tree::new_node(std::deque<Node>& store, Node* parent,
-                                                   int depth) {
-  store.emplace_back();
-  Node* n = &store.back();
-  n->parent = parent;
-  n->depth = depth;
-  return n;
-}
+Subdivision_tree::Subdivision_tree() : nodes_(1), pages_(1) {}
 
 // ---- Building ------------------------------------------------------------------------------
 //
@@ -174,28 +163,36 @@ class Subdivision_tree::Builder {
     return true;
   }
 
-  // Builds every node. With several threads and enough items, the nodes down to split_depth are
-  // made on the calling thread and every subtree below is built as a chunk of its own, into a
-  // store of its own, from a copy of its items; the calling thread then links the subtrees in.
-  // A subtree's nodes depend on its items alone, so the tree is the one a single thread makes.
-  Node* build() {
-    Scratch top{items_, sides_, tree_.stores_.front(), nullptr};
-    if (threads_ < 2 || items_.size() < parallel_items)
-      return build_node(top, 0, items_.size(), vertex_count_, 0, nullptr, 0);
+  // Builds every node into `top`. With several threads and enough items, the nodes down to
+  // split_depth are made on the calling thread and every subtree below is built as a chunk of
+  // its own, into a part of its own (one of `subparts`, which top refers to by number), from a
+  // copy of its items. A subtree's nodes depend on its items alone, so the tree is the one a
+  // single thread makes. The coordinate tables are released at the end.
+  void build(Part& top, std::vector<Part>& subparts) {
+    const std::size_t n = items_.size();
     std::vector<Subtree> subtrees;
-    top.subtrees = &subtrees;
-    Node* root = build_node(top, 0, items_.size(), vertex_count_, 0, nullptr, 0);
-    std::vector<std::deque<Node>*> stores(subtrees.size());
-    for (std::deque<Node>*& store : stores) store = &tree_.stores_.emplace_back();
+    const bool parallel = threads_ >= 2 && n >= parallel_items;
+    Scratch w{items_, sides_, top, parallel ? &subtrees : nullptr};
+    reserve_nodes(top, parallel ? split_depth : tree_.max_depth_, n);
+    build_node(w, 0, n, vertex_count_, 0, none, 0);
+    close_part(top);
+    items_ = std::vector<Item>();
+    sides_ = std::vector<signed char>();
+    subparts.resize(subtrees.size());
     parallel::for_each_chunk(subtrees.size(), [&](std::size_t c) {
       Subtree& t = subtrees[c];
       std::vector<signed char> sides;
-      Scratch own{t.items, sides, *stores[c], nullptr};
-      t.root = build_node(own, 0, t.items.size(), t.vertices, t.depth, t.parent, t.ineffective);
+      Scratch own{t.items, sides, subparts[c], nullptr};
+      reserve_nodes(own.part, tree_.max_depth_ - t.depth, t.items.size());
+      build_node(own, 0, t.items.size(), t.vertices, t.depth, none, t.ineffective);
+      close_part(own.part);
       t.items = std::vector<Item>();
     }, threads_);
-    for (const Subtree& t : subtrees) *t.slot = t.root;
-    return root;
+    for (int k = 0; k < 3; ++k) {
+      coordinate_[k] = std::vector<Fraction>();
+      span_[k] = std::vector<Span>();
+    }
+    index_of_vertex_ = Identity_map<Item>();
   }
 
  private:
@@ -209,6 +206,9 @@ class Subdivision_tree::Builder {
     Item lo, hi;
   };
   static constexpr Item none = std::numeric_limits<Item>::max();
+  // Leaf entries are written into pages of this many entries (a larger leaf gets a page of its
+  // own), so that a build never moves them and wastes at most a part's last page.
+  static constexpr std::size_t page_entries = 4096;
 
   // Below this many items a build stays on one thread; subtrees below split_depth are built in
   // parallel (up to 2^split_depth of them, of similar size since every split takes a median).
@@ -222,19 +222,44 @@ class Subdivision_tree::Builder {
   struct Scratch {
     std::vector<Item>& items;
     std::vector<signed char>& sides;
-    std::deque<Node>& store;
+    Part& part;
     std::vector<Subtree>* subtrees;
   };
-  // A subtree left to a chunk: its items, how many of them are vertices, and where it hangs.
+  // A subtree left to a chunk: its items, how many of them are vertices, and its depth.
   struct Subtree {
     std::vector<Item> items;
     std::size_t vertices;
     int depth;
-    Node* parent;
     int ineffective;
-    Node** slot;  // the parent's child pointer
-    Node* root = nullptr;
   };
+
+  // Room for the nodes of a subtree of at most `levels` levels below its root over n items: a
+  // tree of that depth has fewer than 2^(levels+1) nodes, and no more than about four per item.
+  static void reserve_nodes(Part& part, int levels, std::size_t n) {
+    const std::size_t bound = levels >= 40 ? std::numeric_limits<std::size_t>::max()
+                                           : (std::size_t{2} << levels) - 1;
+    const std::size_t nodes = std::min(bound, 4 * n + 1);
+    part.nodes.reserve(nodes);
+    part.split_points.reserve(nodes / 2);
+  }
+
+  static void close_part(Part& part) {
+    if (!part.pages.empty()) part.pages.back().shrink_to_fit();
+    if (part.nodes.capacity() > part.nodes.size() + part.nodes.size() / 8) {
+      part.nodes.shrink_to_fit();
+      part.split_points.shrink_to_fit();
+    }
+  }
+
+  // A new node at the end of part's nodes, below the node `parent` (none: a part's root).
+  static std::uint32_t new_node(Part& part, std::uint32_t parent, int depth) {
+    if (part.nodes.size() >= none) throw std::length_error("too many nodes for the point locator");
+    const auto index = static_cast<std::uint32_t>(part.nodes.size());
+    Node& n = part.nodes.emplace_back();
+    n.up_ = parent == none ? 0 : index - parent;
+    n.depth_ = static_cast<std::uint8_t>(depth);
+    return index;
+  }
 
   // The span of entries_[vertex_count_ + index]; false when a vertex's coordinates do not fit,
   // or, unless may_add, when a vertex is not in the table yet.
@@ -288,17 +313,26 @@ class Subdivision_tree::Builder {
     return 0;
   }
 
-  // The node over w.items[begin, end), whose first nv items are vertices. The children's items
-  // are appended to w.items and dropped again when their subtrees are done, so a build allocates
-  // nothing per node beyond the node and a leaf's entries.
-  Node* build_node(Scratch& w, std::size_t begin, std::size_t end, std::size_t nv, int depth,
-                   Node* parent, int ineffective) {
+  // The node over w.items[begin, end), whose first nv items are vertices; its index in w.part.
+  // The children's items are appended to w.items and dropped again when their subtrees are done,
+  // so a build allocates nothing per node beyond the node and a leaf's entries.
+  std::uint32_t build_node(Scratch& w, std::size_t begin, std::size_t end, std::size_t nv,
+                           int depth, std::uint32_t parent, int ineffective) {
     std::vector<Item>& items = w.items;
     std::vector<signed char>& sides = w.sides;
-    Node* node = new_node(w.store, parent, depth);
+    Part& part = w.part;
+    const std::uint32_t node = new_node(part, parent, depth);
     auto make_leaf = [&]() {
-      node->entries.reserve(end - begin);
-      for (std::size_t i = begin; i < end; ++i) node->entries.push_back(entries_[items[i]]);
+      const std::size_t count = end - begin;
+      std::vector<std::vector<Tree_entry>>& pages = part.pages;
+      if (pages.empty() || (count > 0 && pages.back().capacity() - pages.back().size() < count))
+        pages.emplace_back().reserve(std::max(page_entries, count));
+      std::vector<Tree_entry>& page = pages.back();
+      Node& n = part.nodes[node];
+      n.a_ = static_cast<std::uint32_t>(pages.size() - 1);
+      n.b_ = static_cast<std::uint32_t>(count);
+      n.c_ = static_cast<std::uint16_t>(count > 0 ? page.size() : 0);
+      for (std::size_t i = begin; i < end; ++i) page.push_back(entries_[items[i]]);
       return node;
     };
     if (depth >= tree_.max_depth_ || nv < 2) return make_leaf();
@@ -312,8 +346,6 @@ class Subdivision_tree::Builder {
                      [&](Item a, Item b) {
                        return compare(coordinate_[k][a], coordinate_[k][b]) < 0;
                      });
-    node->axis = k;
-    node->split_point = entries_[items[rank]].vertex()->point;
     const Fraction split = coordinate_[k][items[rank]];
 
     // Every item with side <= 0 goes left, every one with side >= 0 right, in order. For the
@@ -341,6 +373,9 @@ class Subdivision_tree::Builder {
     } else {
       ineffective = 0;
     }
+    part.nodes[node].kind_ = static_cast<std::uint8_t>(k);
+    part.nodes[node].b_ = static_cast<std::uint32_t>(part.split_points.size());
+    part.split_points.push_back(entries_[items[rank]].vertex()->point);
     const std::size_t top = items.size();
     const std::size_t left_begin = top, right_begin = top + n_left;
     const std::size_t right_end = right_begin + n_right;
@@ -349,26 +384,30 @@ class Subdivision_tree::Builder {
       if (sides[i] <= 0) items[l++] = items[begin + i];
       if (sides[i] >= 0) items[r++] = items[begin + i];
     }
-    build_child(w, node->left, left_begin, right_begin, left_vertices, node, ineffective);
-    build_child(w, node->right, right_begin, right_end, right_vertices, node, ineffective);
+    build_child(w, left_begin, right_begin, left_vertices, node, depth + 1, ineffective);
+    const std::uint32_t right =
+        build_child(w, right_begin, right_end, right_vertices, node, depth + 1, ineffective);
+    part.nodes[node].a_ = right - node;
     items.resize(top);
     return node;
   }
 
-  // slot = the child of parent over w.items[begin, end), or, at split_depth of a parallel build,
-  // a subtree left to a chunk that fills in slot later.
-  void build_child(Scratch& w, Node*& slot, std::size_t begin, std::size_t end, std::size_t nv,
-                   Node* parent, int ineffective) {
-    const int depth = parent->depth + 1;
+  // The child of parent over w.items[begin, end), or, at split_depth of a parallel build, a
+  // stand-in for a subtree left to a chunk.
+  std::uint32_t build_child(Scratch& w, std::size_t begin, std::size_t end, std::size_t nv,
+                            std::uint32_t parent, int depth, int ineffective) {
     if (w.subtrees != nullptr && depth == split_depth) {
+      const std::uint32_t slot = new_node(w.part, parent, depth);
+      w.part.nodes[slot].kind_ = Node::subtree_kind;
+      w.part.nodes[slot].a_ = static_cast<std::uint32_t>(w.subtrees->size());
       const auto first = w.items.begin();
       w.subtrees->push_back(Subtree{
           std::vector<Item>(first + static_cast<std::ptrdiff_t>(begin),
                             first + static_cast<std::ptrdiff_t>(end)),
-          nv, depth, parent, ineffective, &slot});
-      return;
+          nv, depth, ineffective});
+      return slot;
     }
-    slot = build_node(w, begin, end, nv, depth, parent, ineffective);
+    return build_node(w, begin, end, nv, depth, parent, ineffective);
   }
 
   Subdivision_tree& tree_;
@@ -387,44 +426,93 @@ void Subdivision_tree::build(std::vector<Tree_entry> entries, std::size_t vertex
   // Items are numbered in 32 bits; a complex with that many items would not fit in memory.
   if (entries.size() > std::numeric_limits<std::uint32_t>::max())
     throw std::length_error("too many items for the point locator");
-  stores_.clear();
-  stores_.emplace_back();
-  order_.clear();
+  nodes_ = std::vector<Node>();
+  split_points_ = std::vector<Point_3>();
+  pages_ = std::vector<std::vector<Tree_entry>>();
+  lists_ = std::vector<std::vector<Tree_entry>>();
   max_depth_ = static_cast<int>(std::bit_width(vertex_count));
   bounding_box_ = Objects_bbox()(entries);
-  root_ = nullptr;
+  Part top;
+  std::vector<Part> subparts;
+  bool built = false;
   {
     Builder<Small_fraction> small(*this, entries, vertex_count, threads);
-    if (small.collect()) root_ = small.build();
+    if (small.collect()) {
+      small.build(top, subparts);
+      built = true;
+    }
   }
-  if (root_ == nullptr) {
+  if (!built) {
     Builder<Exact_fraction> exact(*this, entries, vertex_count, threads);
     exact.collect();
-    root_ = exact.build();
+    exact.build(top, subparts);
   }
-  std::vector<Node*> pending{root_};
-  while (!pending.empty()) {
-    Node* n = pending.back();
-    pending.pop_back();
-    order_.push_back(n);
-    if (n->is_leaf()) continue;
-    pending.push_back(n->right);
-    pending.push_back(n->left);
+  entries = std::vector<Tree_entry>();
+  adopt(top, subparts);
+}
+
+void Subdivision_tree::adopt(Part& top, std::vector<Part>& subparts) {
+  if (subparts.empty()) {
+    nodes_ = std::move(top.nodes);
+    split_points_ = std::move(top.split_points);
+    pages_ = std::move(top.pages);
+    return;
   }
+  // The top part's pages and points come first, each subtree's after them in subtree order;
+  // the nodes are laid out depth-first, every stand-in replaced by its subtree's nodes.
+  std::size_t node_count = top.nodes.size() - subparts.size();
+  std::vector<std::uint32_t> page_base, split_base;
+  pages_ = std::move(top.pages);
+  split_points_ = std::move(top.split_points);
+  for (Part& part : subparts) {
+    node_count += part.nodes.size();
+    page_base.push_back(static_cast<std::uint32_t>(pages_.size()));
+    split_base.push_back(static_cast<std::uint32_t>(split_points_.size()));
+    for (std::vector<Tree_entry>& page : part.pages) pages_.push_back(std::move(page));
+    split_points_.insert(split_points_.end(), part.split_points.begin(), part.split_points.end());
+    part.pages = {};
+    part.split_points = {};
+  }
+  if (node_count >= std::numeric_limits<std::uint32_t>::max())
+    throw std::length_error("too many nodes for the point locator");
+  nodes_.reserve(node_count);
+  // Appends top node i, below the tree's node `parent`, with everything under it; its index.
+  auto place = [&](auto& self, std::uint32_t i, std::uint32_t parent) -> std::uint32_t {
+    const auto at = static_cast<std::uint32_t>(nodes_.size());
+    const Node& t = top.nodes[i];
+    if (t.kind_ == Node::subtree_kind) {
+      const std::uint32_t c = t.a_;
+      for (Node n : subparts[c].nodes) {
+        if (n.is_leaf()) n.a_ += page_base[c];
+        else n.b_ += split_base[c];
+        nodes_.push_back(n);
+      }
+      subparts[c].nodes = {};
+    } else {
+      nodes_.push_back(t);
+      if (!t.is_leaf()) {
+        self(self, i + 1, at);
+        nodes_[at].a_ = self(self, i + t.a_, at) - at;
+      }
+    }
+    nodes_[at].up_ = i == 0 ? 0 : at - parent;
+    return at;
+  };
+  place(place, 0, 0);
 }
 
 Subdivision_tree::Leaf Subdivision_tree::leaf_of_point(const Point_3& p) const {
-  const Node* n = root_;
-  while (!n->is_leaf()) n = n->side(p) > 0 ? n->right : n->left;
+  const Node* n = root();
+  while (!n->is_leaf()) n = side(n, p) > 0 ? n->right() : n->left();
   return n;
 }
 
 bool Subdivision_tree::leaf_contains(Leaf leaf, const Point_3& p) const {
   // The path from the root to a leaf is unique, so p lies in the closed cell exactly when it lies
   // on the chosen closed side of every plane along that path.
-  for (const Node* n = leaf; n->parent != nullptr; n = n->parent) {
-    const int s = n->parent->side(p);
-    if (n == n->parent->left ? s > 0 : s < 0) return false;
+  for (const Node* n = leaf; const Node* up = n->parent(); n = up) {
+    const int s = side(up, p);
+    if (n == up->left() ? s > 0 : s < 0) return false;
   }
   return true;
 }
@@ -439,10 +527,10 @@ std::vector<Subdivision_tree::Leaf_part> Subdivision_tree::leaves_along_segment(
   return out;
 }
 
-Point_3 Subdivision_tree::crossing(const Node* n, const Point_3& s, const Point_3& t) {
+Point_3 Subdivision_tree::crossing(const Node* n, const Point_3& s, const Point_3& t) const {
   // f(x) = x_k·m_w - m_k·x_w vanishes on the plane; f(ht·s - hs·t) = ht·hs - hs·ht = 0.
-  const Point_3& m = n->split_point;
-  const int k = n->axis;
+  const Point_3& m = split_point(n);
+  const int k = n->axis();
   const Gmpz hs = s.homogeneous(k) * m.hw() - m.homogeneous(k) * s.hw();
   const Gmpz ht = t.homogeneous(k) * m.hw() - m.homogeneous(k) * t.hw();
   return Point_3(ht * s.hx() - hs * t.hx(), ht * s.hy() - hs * t.hy(), ht * s.hz() - hs * t.hz(),
@@ -480,7 +568,7 @@ void Subdivision_tree::objects_along_segment(const Segment_3& s,
   auto key = [](Tree_entry x) { return reinterpret_cast<const void*>(x.bits()); };
   bool in_set = false;
   leaves_along_segment(s, [&](Leaf leaf, const Point_3&, const Point_3&) {
-    for (Tree_entry x : leaf->entries) {
+    for (Tree_entry x : entries(leaf)) {
       if (in_set) {
         if (seen_.contains(key(x))) continue;
         seen_.set(key(x), 1);
@@ -503,12 +591,24 @@ void Subdivision_tree::objects_along_segment(const Segment_3& s,
 }
 
 void Subdivision_tree::insert(Tree_entry x) {
-  std::vector<Node*> pending{root_};
+  std::vector<const Node*> pending{root()};
   while (!pending.empty()) {
-    Node* n = pending.back();
+    const Node* n = pending.back();
     pending.pop_back();
     if (n->is_leaf()) {
-      std::vector<Tree_entry>& list = n->entries;
+      // A leaf's first insertion moves its entries from their page to a list of their own.
+      Node& leaf = nodes_[static_cast<std::size_t>(n - nodes_.data())];
+      if (leaf.kind_ == Node::leaf_kind) {
+        const std::span<const Tree_entry> old = entries(n);
+        std::vector<Tree_entry>& moved = lists_.emplace_back();
+        moved.reserve(old.size() + 1);
+        moved.assign(old.begin(), old.end());
+        leaf.kind_ = Node::listed_leaf_kind;
+        leaf.a_ = static_cast<std::uint32_t>(lists_.size() - 1);
+        leaf.b_ = 0;
+        leaf.c_ = 0;
+      }
+      std::vector<Tree_entry>& list = lists_[leaf.a_];
       if (x.is_vertex()) {
         auto pos = std::find_if(list.begin(), list.end(),
                                 [](Tree_entry y) { return !y.is_vertex(); });
@@ -518,23 +618,24 @@ void Subdivision_tree::insert(Tree_entry x) {
       }
       continue;
     }
-    const int side = side_of_entry(*n, x);
-    if (side >= 0) pending.push_back(n->right);
-    if (side <= 0) pending.push_back(n->left);
+    const int side = side_of_entry(split_point(n), n->axis(), x);
+    if (side >= 0) pending.push_back(n->right());
+    if (side <= 0) pending.push_back(n->left());
   }
 }
 
 void Subdivision_tree::transform(const Aff_transformation_3& t) {
   const bool reverses_axes = t.matrix_entry(0, 0).sign() * t.matrix_entry(3, 3).sign() < 0;
   Exact_bbox_3 box;
-  for (Node* n : order_) {
-    if (n->is_leaf()) {
-      for (Tree_entry x : n->entries)
+  for (Node& n : nodes_) {
+    if (n.is_leaf()) {
+      for (Tree_entry x : entries(&n))
         if (x.is_vertex()) box.add(x.vertex()->point);
       continue;
     }
-    n->split_point = t.transform(n->split_point);
-    if (reverses_axes) std::swap(n->left, n->right);
+    Point_3& m = split_points_[n.b_];
+    m = t.transform(m);
+    if (reverses_axes) n.c_ ^= 1;
   }
   bounding_box_ = box;
 }
@@ -545,15 +646,21 @@ void Subdivision_tree::add_facet(Halffacet_handle f) { insert(Tree_entry(f)); }
 
 bool Subdivision_tree::remove_dead(const Live_set& live_vertices, const Live_set& live_edges,
                                    const Live_set& live_facets) {
+  auto dead = [&](Tree_entry x) {
+    const Live_set& live = x.is_vertex() ? live_vertices : x.is_edge() ? live_edges : live_facets;
+    return live.count(x.item()) == 0;
+  };
   bool removed = false;
-  for (Node* n : order_) {
-    if (!n->is_leaf()) continue;
-    const std::size_t before = n->entries.size();
-    std::erase_if(n->entries, [&](Tree_entry x) {
-      const Live_set& live = x.is_vertex() ? live_vertices : x.is_edge() ? live_edges : live_facets;
-      return live.count(x.item()) == 0;
-    });
-    removed = removed || n->entries.size() != before;
+  for (Node& n : nodes_) {
+    if (n.kind_ == Node::listed_leaf_kind) {
+      removed = std::erase_if(lists_[n.a_], dead) != 0 || removed;
+    } else if (n.kind_ == Node::leaf_kind && n.b_ != 0) {
+      // The survivors close up at the front of the leaf's place in its page.
+      Tree_entry* first = pages_[n.a_].data() + n.c_;
+      const auto kept = static_cast<std::uint32_t>(std::remove_if(first, first + n.b_, dead) - first);
+      removed = removed || kept != n.b_;
+      n.b_ = kept;
+    }
   }
   return removed;
 }

@@ -43,29 +43,35 @@ void SNC_point_locator_by_spatial_subdivision::initialize(SNC_structure* snc) {
   version_ = "Point Locator by Spatial Subdivision (tm)";
   tree_.reset();  // the earlier tree goes before the new one is built
   std::vector<Tree_entry> entries;
-  entries.reserve(snc->number_of_vertices() + snc->number_of_svertices() / 2 +
-                  snc->number_of_halffacets() / 2);
-  for (Vertex_handle v : snc->vertices()) entries.push_back(Tree_entry(v));
+  const std::size_t vertex_count = list_entries(*snc, entries);
+  tree_ = std::make_unique<Subdivision_tree>();
+  tree_->build(std::move(entries), vertex_count);
+  initialized_ = true;
+}
+
+std::size_t SNC_point_locator_by_spatial_subdivision::list_entries(SNC_structure& snc,
+                                                                   std::vector<Tree_entry>& entries) {
+  entries.reserve(snc.number_of_vertices() + snc.number_of_svertices() / 2 +
+                  snc.number_of_halffacets() / 2);
+  for (Vertex_handle v : snc.vertices()) entries.push_back(Tree_entry(v));
   const std::size_t vertex_count = entries.size();
   // One half of each pair: the first met in list order. An svertex without a twin belongs to no
-  // edge yet and is left out.
+  // edge yet and is left out. The map of halves taken is gone before the tree is built.
   Identity_map<char> taken;
-  taken.reserve(snc->number_of_svertices() / 2);
-  for (SVertex_handle e : snc->svertices()) {
+  taken.reserve(snc.number_of_svertices() / 2);
+  for (SVertex_handle e : snc.svertices()) {
     if (e->twin == nullptr || taken.contains(e->twin)) continue;
     taken.set(e, 1);
     entries.push_back(Tree_entry(e));
   }
   taken.clear();
-  taken.reserve(snc->number_of_halffacets() / 2);
-  for (Halffacet_handle f : snc->halffacets()) {
+  taken.reserve(snc.number_of_halffacets() / 2);
+  for (Halffacet_handle f : snc.halffacets()) {
     if (f->twin != nullptr && taken.contains(f->twin)) continue;
     taken.set(f, 1);
     entries.push_back(Tree_entry(f));
   }
-  tree_ = std::make_unique<Subdivision_tree>();
-  tree_->build(std::move(entries), vertex_count);
-  initialized_ = true;
+  return vertex_count;
 }
 
 SNC_point_locator* SNC_point_locator_by_spatial_subdivision::clone() const {

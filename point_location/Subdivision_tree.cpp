@@ -1,6 +1,7 @@
 #include "point_location/Subdivision_tree.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -87,17 +88,28 @@ int compare(const Small_fraction& a, const Small_fraction& b) {
   return (l > r) - (l < r);
 }
 
-// The Cartesian coordinates of p; false when a coordinate or the weight does not fit (or the
-// weight is not positive, which the exact comparisons leave to their own rules).
-bool coordinates_of(const Point_3& p, Small_fraction (&c)[3]) {
-  std::int64_t w;
-  if (!small_value(p.hw(), w) || w <= 0) return false;
-  for (int k = 0; k < 3; ++k) {
-    if (!small_value(p.homogeneous(k), c[k].num)) return false;
-    c[k].den = w;
+// The homogeneous coordinates of the build's vertices in machine integers, 32 bytes a vertex.
+class Small_coordinates {
+ public:
+  using Fraction = Small_fraction;
+  std::size_t size() const { return h_.size(); }
+  void resize(std::size_t n) { h_.resize(n); }
+  // Records p as vertex i; false when a coordinate or the weight does not fit (or the weight is
+  // not positive, which the exact comparisons leave to their own rules).
+  bool set(std::size_t i, const Point_3& p) {
+    std::array<std::int64_t, 4>& h = h_[i];
+    if (!small_value(p.hw(), h[3]) || h[3] <= 0) return false;
+    for (int k = 0; k < 3; ++k)
+      if (!small_value(p.homogeneous(k), h[k])) return false;
+    return true;
   }
-  return true;
-}
+  // Cartesian coordinate k of vertex i.
+  Small_fraction at(std::size_t i, int k) const { return {h_[i][k], h_[i][3]}; }
+  void release() { h_ = {}; }
+
+ private:
+  std::vector<std::array<std::int64_t, 4>> h_;
+};
 
 // The same coordinate as the point's own exact numbers (valid while the point lives).
 struct Exact_fraction {
@@ -109,15 +121,29 @@ int compare(const Exact_fraction& a, const Exact_fraction& b) {
   return compare_fractions(*a.num, *a.den, *b.num, *b.den);
 }
 
-bool coordinates_of(const Point_3& p, Exact_fraction (&c)[3]) {
-  for (int k = 0; k < 3; ++k) c[k] = Exact_fraction{&p.homogeneous(k), &p.hw()};
-  return true;
-}
+// The build's vertices by their points' addresses, 8 bytes a vertex.
+class Exact_coordinates {
+ public:
+  using Fraction = Exact_fraction;
+  std::size_t size() const { return p_.size(); }
+  void resize(std::size_t n) { p_.resize(n); }
+  bool set(std::size_t i, const Point_3& p) {
+    p_[i] = &p;
+    return true;
+  }
+  Exact_fraction at(std::size_t i, int k) const { return {&p_[i]->homogeneous(k), &p_[i]->hw()}; }
+  void release() { p_ = {}; }
+
+ private:
+  std::vector<const Point_3*> p_;
+};
 
 }  // namespace
 
-template <class Fraction>
+template <class Coordinates>
 class Subdivision_tree::Builder {
+  using Fraction = typename Coordinates::Fraction;
+
  public:
   Builder(Subdivision_tree& tree, const std::vector<Tree_entry>& entries,
           std::size_t vertex_count, std::size_t threads)
@@ -129,12 +155,10 @@ class Subdivision_tree::Builder {
   bool collect() {
     const std::vector<Tree_entry>& entries = entries_;
     const std::size_t vertex_count = vertex_count_;
-    for (int k = 0; k < 3; ++k) coordinate_[k].resize(vertex_count);
+    coordinates_.resize(vertex_count);
     index_of_vertex_.reserve(vertex_count);
     for (std::size_t i = 0; i < vertex_count; ++i) {
-      Fraction c[3];
-      if (!coordinates_of(entries[i].vertex()->point, c)) return false;
-      for (int k = 0; k < 3; ++k) coordinate_[k][i] = c[k];
+      if (!coordinates_.set(i, entries[i].vertex()->point)) return false;
       index_of_vertex_.set(entries[i].item(), static_cast<Item>(i));
     }
     // The spans in chunks, on several threads when there are, reading the table only; a chunk
@@ -158,6 +182,8 @@ class Subdivision_tree::Builder {
       for (std::size_t i = c * spans_per_chunk; i < chunk_end(c); ++i)
         if (!collect_span(entries[vertex_count + i], i, true)) return false;
     }
+    // A path's ranges, the root's and the right children's along it, take about twice the items.
+    items_.reserve(2 * entries.size());
     items_.resize(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) items_[i] = static_cast<Item>(i);
     return true;
@@ -188,10 +214,8 @@ class Subdivision_tree::Builder {
       close_part(own.part);
       t.items = std::vector<Item>();
     }, threads_);
-    for (int k = 0; k < 3; ++k) {
-      coordinate_[k] = std::vector<Fraction>();
-      span_[k] = std::vector<Span>();
-    }
+    coordinates_.release();
+    for (int k = 0; k < 3; ++k) span_[k] = std::vector<Span>();
     index_of_vertex_ = Identity_map<Item>();
   }
 
@@ -274,16 +298,16 @@ class Subdivision_tree::Builder {
         return fits = false;
       } else {
         // A vertex outside the entries: its coordinates join the table after theirs.
-        Fraction c[3];
-        if (!coordinates_of(v->point, c) || coordinate_[0].size() >= none) return fits = false;
-        i = static_cast<Item>(coordinate_[0].size());
-        for (int k = 0; k < 3; ++k) coordinate_[k].push_back(c[k]);
+        if (coordinates_.size() >= none) return fits = false;
+        i = static_cast<Item>(coordinates_.size());
+        coordinates_.resize(i + std::size_t{1});
+        if (!coordinates_.set(i, v->point)) return fits = false;
         index_of_vertex_.set(v, i);
       }
       for (int k = 0; k < 3; ++k) {
-        const std::vector<Fraction>& c = coordinate_[k];
-        if (first || compare(c[i], c[s[k].lo]) < 0) s[k].lo = i;
-        if (first || compare(c[i], c[s[k].hi]) > 0) s[k].hi = i;
+        const Fraction c = coordinates_.at(i, k);
+        if (first || compare(c, coordinates_.at(s[k].lo, k)) < 0) s[k].lo = i;
+        if (first || compare(c, coordinates_.at(s[k].hi, k)) > 0) s[k].hi = i;
       }
       first = false;
       return true;
@@ -301,12 +325,12 @@ class Subdivision_tree::Builder {
   // down to the extremes: all sides in {-1, 0} with one -1 give -1, all in {0, +1} with one +1
   // give +1, anything else 0.
   int side(Item b, int k, const Fraction& split) const {
-    if (b < vertex_count_) return compare(coordinate_[k][b], split);
+    if (b < vertex_count_) return compare(coordinates_.at(b, k), split);
     const Span& e = span_[k][b - vertex_count_];
     if (e.lo == none) return 0;
-    const int lo = compare(coordinate_[k][e.lo], split);
+    const int lo = compare(coordinates_.at(e.lo, k), split);
     if (lo > 0) return 1;
-    const int hi = compare(coordinate_[k][e.hi], split);
+    const int hi = compare(coordinates_.at(e.hi, k), split);
     if (hi < 0) return -1;
     if (lo < 0 && hi == 0) return -1;
     if (lo == 0 && hi > 0) return 1;
@@ -314,8 +338,8 @@ class Subdivision_tree::Builder {
   }
 
   // The node over w.items[begin, end), whose first nv items are vertices; its index in w.part.
-  // The children's items are appended to w.items and dropped again when their subtrees are done,
-  // so a build allocates nothing per node beyond the node and a leaf's entries.
+  // A child's items are appended to w.items and dropped again when its subtree is done, so a
+  // build allocates nothing per node beyond the node and a leaf's entries.
   std::uint32_t build_node(Scratch& w, std::size_t begin, std::size_t end, std::size_t nv,
                            int depth, std::uint32_t parent, int ineffective) {
     std::vector<Item>& items = w.items;
@@ -344,9 +368,9 @@ class Subdivision_tree::Builder {
                      first + static_cast<std::ptrdiff_t>(rank),
                      first + static_cast<std::ptrdiff_t>(begin + nv),
                      [&](Item a, Item b) {
-                       return compare(coordinate_[k][a], coordinate_[k][b]) < 0;
+                       return compare(coordinates_.at(a, k), coordinates_.at(b, k)) < 0;
                      });
-    const Fraction split = coordinate_[k][items[rank]];
+    const Fraction split = coordinates_.at(items[rank], k);
 
     // Every item with side <= 0 goes left, every one with side >= 0 right, in order. For the
     // vertices that is: those before the median (and the equal ones after it) left, those after
@@ -376,17 +400,18 @@ class Subdivision_tree::Builder {
     part.nodes[node].kind_ = static_cast<std::uint8_t>(k);
     part.nodes[node].b_ = static_cast<std::uint32_t>(part.split_points.size());
     part.split_points.push_back(entries_[items[rank]].vertex()->point);
+    // The right child's items are appended; the left child's take the node's own place, closed
+    // up in order (no item moves up), since the node needs its items no more.
     const std::size_t top = items.size();
-    const std::size_t left_begin = top, right_begin = top + n_left;
-    const std::size_t right_end = right_begin + n_right;
-    items.resize(right_end);
-    for (std::size_t i = 0, l = left_begin, r = right_begin; i < count; ++i) {
-      if (sides[i] <= 0) items[l++] = items[begin + i];
-      if (sides[i] >= 0) items[r++] = items[begin + i];
+    items.resize(top + n_right);
+    for (std::size_t i = 0, l = begin, r = top; i < count; ++i) {
+      const Item x = items[begin + i];
+      if (sides[i] >= 0) items[r++] = x;
+      if (sides[i] <= 0) items[l++] = x;
     }
-    build_child(w, left_begin, right_begin, left_vertices, node, depth + 1, ineffective);
+    build_child(w, begin, begin + n_left, left_vertices, node, depth + 1, ineffective);
     const std::uint32_t right =
-        build_child(w, right_begin, right_end, right_vertices, node, depth + 1, ineffective);
+        build_child(w, top, top + n_right, right_vertices, node, depth + 1, ineffective);
     part.nodes[node].a_ = right - node;
     items.resize(top);
     return node;
@@ -400,11 +425,11 @@ class Subdivision_tree::Builder {
       const std::uint32_t slot = new_node(w.part, parent, depth);
       w.part.nodes[slot].kind_ = Node::subtree_kind;
       w.part.nodes[slot].a_ = static_cast<std::uint32_t>(w.subtrees->size());
+      // The copy has room for the ranges its build appends.
+      Subtree& t = w.subtrees->emplace_back(Subtree{{}, nv, depth, ineffective});
+      t.items.reserve(2 * (end - begin));
       const auto first = w.items.begin();
-      w.subtrees->push_back(Subtree{
-          std::vector<Item>(first + static_cast<std::ptrdiff_t>(begin),
-                            first + static_cast<std::ptrdiff_t>(end)),
-          nv, depth, ineffective});
+      t.items.assign(first + static_cast<std::ptrdiff_t>(begin), first + static_cast<std::ptrdiff_t>(end));
       return slot;
     }
     return build_node(w, begin, end, nv, depth, parent, ineffective);
@@ -414,7 +439,7 @@ class Subdivision_tree::Builder {
   const std::vector<Tree_entry>& entries_;  // vertices first
   const std::size_t vertex_count_;
   const std::size_t threads_;
-  std::vector<Fraction> coordinate_[3];  // per axis: the coordinate of each vertex entry
+  Coordinates coordinates_;              // of each vertex entry, then of vertices met by facets
   Identity_map<Item> index_of_vertex_;   // where a vertex's coordinates are
   std::vector<Span> span_[3];        // per axis: the span of each edge or facet entry
   std::vector<Item> items_;          // the calling thread's item ranges
@@ -436,14 +461,14 @@ void Subdivision_tree::build(std::vector<Tree_entry> entries, std::size_t vertex
   std::vector<Part> subparts;
   bool built = false;
   {
-    Builder<Small_fraction> small(*this, entries, vertex_count, threads);
+    Builder<Small_coordinates> small(*this, entries, vertex_count, threads);
     if (small.collect()) {
       small.build(top, subparts);
       built = true;
     }
   }
   if (!built) {
-    Builder<Exact_fraction> exact(*this, entries, vertex_count, threads);
+    Builder<Exact_coordinates> exact(*this, entries, vertex_count, threads);
     exact.collect();
     exact.build(top, subparts);
   }

@@ -169,9 +169,9 @@ class Subdivision_tree {
     std::vector<std::vector<Tree_entry>> pages;
   };
 
-  // Builds the nodes over the entries' coordinates, kept as fractions of type Fraction
+  // Builds the nodes over the entries' coordinates, kept in a table of type Coordinates
   // (Subdivision_tree.cpp).
-  template <class Fraction>
+  template <class Coordinates>
   class Builder;
 
   void insert(Tree_entry x);

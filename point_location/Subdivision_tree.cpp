@@ -200,7 +200,7 @@ class Subdivision_tree::Builder {
     const bool parallel = threads_ >= 2 && n >= parallel_items;
     Scratch w{items_, sides_, top, parallel ? &subtrees : nullptr};
     reserve_nodes(top, parallel ? split_depth : tree_.max_depth_, n);
-    build_node(w, 0, n, vertex_count_, 0, none, 0);
+    build_node(w, 0, n, vertex_count_, 0, 0);
     close_part(top);
     items_ = std::vector<Item>();
     sides_ = std::vector<signed char>();
@@ -210,7 +210,7 @@ class Subdivision_tree::Builder {
       std::vector<signed char> sides;
       Scratch own{t.items, sides, subparts[c], nullptr};
       reserve_nodes(own.part, tree_.max_depth_ - t.depth, t.items.size());
-      build_node(own, 0, t.items.size(), t.vertices, t.depth, none, t.ineffective);
+      build_node(own, 0, t.items.size(), t.vertices, t.depth, t.ineffective);
       close_part(own.part);
       t.items = std::vector<Item>();
     }, threads_);
@@ -275,13 +275,11 @@ class Subdivision_tree::Builder {
     }
   }
 
-  // A new node at the end of part's nodes, below the node `parent` (none: a part's root).
-  static std::uint32_t new_node(Part& part, std::uint32_t parent, int depth) {
+  // A new node at the end of part's nodes.
+  static std::uint32_t new_node(Part& part, int depth) {
     if (part.nodes.size() >= none) throw std::length_error("too many nodes for the point locator");
     const auto index = static_cast<std::uint32_t>(part.nodes.size());
-    Node& n = part.nodes.emplace_back();
-    n.up_ = parent == none ? 0 : index - parent;
-    n.depth_ = static_cast<std::uint8_t>(depth);
+    part.nodes.emplace_back().depth_ = static_cast<std::uint8_t>(depth);
     return index;
   }
 
@@ -341,11 +339,11 @@ class Subdivision_tree::Builder {
   // A child's items are appended to w.items and dropped again when its subtree is done, so a
   // build allocates nothing per node beyond the node and a leaf's entries.
   std::uint32_t build_node(Scratch& w, std::size_t begin, std::size_t end, std::size_t nv,
-                           int depth, std::uint32_t parent, int ineffective) {
+                           int depth, int ineffective) {
     std::vector<Item>& items = w.items;
     std::vector<signed char>& sides = w.sides;
     Part& part = w.part;
-    const std::uint32_t node = new_node(part, parent, depth);
+    const std::uint32_t node = new_node(part, depth);
     auto make_leaf = [&]() {
       const std::size_t count = end - begin;
       std::vector<std::vector<Tree_entry>>& pages = part.pages;
@@ -409,20 +407,20 @@ class Subdivision_tree::Builder {
       if (sides[i] >= 0) items[r++] = x;
       if (sides[i] <= 0) items[l++] = x;
     }
-    build_child(w, begin, begin + n_left, left_vertices, node, depth + 1, ineffective);
+    build_child(w, begin, begin + n_left, left_vertices, depth + 1, ineffective);
     const std::uint32_t right =
-        build_child(w, top, top + n_right, right_vertices, node, depth + 1, ineffective);
+        build_child(w, top, top + n_right, right_vertices, depth + 1, ineffective);
     part.nodes[node].a_ = right - node;
     items.resize(top);
     return node;
   }
 
-  // The child of parent over w.items[begin, end), or, at split_depth of a parallel build, a
-  // stand-in for a subtree left to a chunk.
+  // The child over w.items[begin, end), or, at split_depth of a parallel build, a stand-in for a
+  // subtree left to a chunk.
   std::uint32_t build_child(Scratch& w, std::size_t begin, std::size_t end, std::size_t nv,
-                            std::uint32_t parent, int depth, int ineffective) {
+                            int depth, int ineffective) {
     if (w.subtrees != nullptr && depth == split_depth) {
-      const std::uint32_t slot = new_node(w.part, parent, depth);
+      const std::uint32_t slot = new_node(w.part, depth);
       w.part.nodes[slot].kind_ = Node::subtree_kind;
       w.part.nodes[slot].a_ = static_cast<std::uint32_t>(w.subtrees->size());
       // The copy has room for the ranges its build appends.
@@ -432,7 +430,7 @@ class Subdivision_tree::Builder {
       t.items.assign(first + static_cast<std::ptrdiff_t>(begin), first + static_cast<std::ptrdiff_t>(end));
       return slot;
     }
-    return build_node(w, begin, end, nv, depth, parent, ineffective);
+    return build_node(w, begin, end, nv, depth, ineffective);
   }
 
   Subdivision_tree& tree_;
@@ -501,8 +499,8 @@ void Subdivision_tree::adopt(Part& top, std::vector<Part>& subparts) {
   if (node_count >= std::numeric_limits<std::uint32_t>::max())
     throw std::length_error("too many nodes for the point locator");
   nodes_.reserve(node_count);
-  // Appends top node i, below the tree's node `parent`, with everything under it; its index.
-  auto place = [&](auto& self, std::uint32_t i, std::uint32_t parent) -> std::uint32_t {
+  // Appends top node i with everything under it; its index.
+  auto place = [&](auto& self, std::uint32_t i) -> std::uint32_t {
     const auto at = static_cast<std::uint32_t>(nodes_.size());
     const Node& t = top.nodes[i];
     if (t.kind_ == Node::subtree_kind) {
@@ -516,14 +514,13 @@ void Subdivision_tree::adopt(Part& top, std::vector<Part>& subparts) {
     } else {
       nodes_.push_back(t);
       if (!t.is_leaf()) {
-        self(self, i + 1, at);
-        nodes_[at].a_ = self(self, i + t.a_, at) - at;
+        self(self, i + 1);
+        nodes_[at].a_ = self(self, i + t.a_) - at;
       }
     }
-    nodes_[at].up_ = i == 0 ? 0 : at - parent;
     return at;
   };
-  place(place, 0, 0);
+  place(place, 0);
 }
 
 Subdivision_tree::Leaf Subdivision_tree::leaf_of_point(const Point_3& p) const {
@@ -535,11 +532,19 @@ Subdivision_tree::Leaf Subdivision_tree::leaf_of_point(const Point_3& p) const {
 bool Subdivision_tree::leaf_contains(Leaf leaf, const Point_3& p) const {
   // The path from the root to a leaf is unique, so p lies in the closed cell exactly when it lies
   // on the chosen closed side of every plane along that path.
-  for (const Node* n = leaf; const Node* up = n->parent(); n = up) {
-    const int s = side(up, p);
-    if (n == up->left() ? s > 0 : s < 0) return false;
+  for (const Node* n = root(); n != leaf;) {
+    const Node* next = n->toward(leaf);
+    const int s = side(n, p);
+    if (next == n->left() ? s > 0 : s < 0) return false;
+    n = next;
   }
   return true;
+}
+
+const Subdivision_tree::Node* Subdivision_tree::parent(const Node* n) const {
+  const Node* up = nullptr;
+  for (const Node* x = root(); x != n; x = x->toward(n)) up = x;
+  return up;
 }
 
 std::vector<Subdivision_tree::Leaf_part> Subdivision_tree::leaves_along_segment(

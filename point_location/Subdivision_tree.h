@@ -35,9 +35,10 @@ namespace VORM {
 
 class Subdivision_tree {
  public:
-  // One node, 16 bytes. All nodes of a tree lie in one array in depth-first order (a node, its
-  // left subtree, its right one, as built), so a node reaches its relatives by distances within
-  // that array: the left child as built is the next node.
+  // One node, 12 bytes. All nodes of a tree lie in one array in depth-first order (a node, its
+  // left subtree, its right one, as built), so a node reaches its children by distances within
+  // that array: the left child as built is the next node, and its subtree ends where the right
+  // child's begins.
   class Node {
    public:
     bool is_leaf() const { return kind_ >= leaf_kind; }
@@ -47,14 +48,11 @@ class Subdivision_tree {
     // Inner nodes: the child covering the smaller k-coordinates, and the one covering the larger.
     const Node* left() const { return c_ != 0 ? this + a_ : this + 1; }
     const Node* right() const { return c_ != 0 ? this + 1 : this + a_; }
-    // Null at the root.
-    const Node* parent() const { return up_ != 0 ? this - up_ : nullptr; }
 
    private:
     friend class Subdivision_tree;
     enum : std::uint8_t { leaf_kind = 3, listed_leaf_kind = 4, subtree_kind = 5 };
 
-    std::uint32_t up_ = 0;     // distance back to the parent; 0 at the root
     // inner: distance to the right child as built; leaf: its page, or its list when listed;
     // a subtree still being built elsewhere: its number
     std::uint32_t a_ = 0;
@@ -64,6 +62,9 @@ class Subdivision_tree {
     // 0, 1, 2: inner, the axis; leaf_kind: a leaf whose entries lie in a page; listed_leaf_kind:
     // one whose entries moved to a list of their own when they grew after the build
     std::uint8_t kind_ = leaf_kind;
+
+    // Inner nodes: the child whose subtree holds the node d, a descendant.
+    const Node* toward(const Node* d) const { return d < this + a_ ? this + 1 : this + a_; }
   };
   using Leaf = const Node*;
   // One leaf met by a segment, with the part of the segment inside the leaf's cell.
@@ -85,6 +86,8 @@ class Subdivision_tree {
   void build(std::vector<Tree_entry> entries, std::size_t vertex_count, std::size_t threads = 0);
 
   const Node* root() const { return nodes_.data(); }
+  // The parent of n, null at the root; found from the root down.
+  const Node* parent(const Node* n) const;
   int max_depth() const { return max_depth_; }
   // The origin and every vertex, exactly.
   const Exact_bbox_3& bounding_box() const { return bounding_box_; }

@@ -47,7 +47,7 @@ void for_each_leaf(const Node* n, const std::function<void(const Node*)>& f) {
 
 // Whether x belongs in the leaf by the side rules along the leaf's path.
 bool belongs(const Subdivision_tree& T, const Node* leaf, Tree_entry x) {
-  for (const Node* c = leaf; const Node* up = c->parent(); c = up) {
+  for (const Node* c = leaf; const Node* up = T.parent(c); c = up) {
     const int s = side_of_entry(T.split_point(up), up->axis(), x);
     if (c == up->left() ? s > 0 : s < 0) return false;
   }
@@ -96,8 +96,8 @@ void expect_invariants(SNC_point_locator_by_spatial_subdivision& L, std::size_t 
     if (n->is_leaf()) continue;
     EXPECT_NE(n->left(), n->right());
     EXPECT_EQ(n->axis(), n->depth() % 3);
-    EXPECT_EQ(n->left()->parent(), n);
-    EXPECT_EQ(n->right()->parent(), n);
+    EXPECT_EQ(T.parent(n->left()), n);
+    EXPECT_EQ(T.parent(n->right()), n);
     EXPECT_EQ(n->left()->depth(), n->depth() + 1);
     stack.push_back(n->left());
     stack.push_back(n->right());
@@ -264,8 +264,8 @@ TEST(SubdivisionTree, BuildOnSeveralThreadsMakesTheSameTree) {
         for (int k = 0; k < 4; ++k)
           EXPECT_EQ(one.split_point(a).homogeneous(k), many.split_point(b).homogeneous(k))
               << "node " << i;
-        EXPECT_EQ(b->left()->parent(), b);
-        EXPECT_EQ(b->right()->parent(), b);
+        EXPECT_EQ(many.parent(b->left()), b);
+        EXPECT_EQ(many.parent(b->right()), b);
       }
       EXPECT_EQ(leaf, leaves.size());
     }
@@ -447,14 +447,14 @@ TEST(SubdivisionTree, PointsOnASplittingPlane) {
   const Point_3 on = P(2, 5, 5);
   const Subdivision_tree::Leaf leaf = T.leaf_of_point(on);
   bool under_left = false;
-  for (const Node* x = leaf; x != nullptr; x = x->parent()) under_left = under_left || x == root->left();
+  for (const Node* x = leaf; x != nullptr; x = T.parent(x)) under_left = under_left || x == root->left();
   EXPECT_TRUE(under_left) << "a point on the root plane goes left";
   int containing = 0;
   bool right_side = false;
   for_each_leaf(root, [&](const Node* l) {
     if (!T.leaf_contains(l, on)) return;
     ++containing;
-    for (const Node* x = l; x != nullptr; x = x->parent()) right_side = right_side || x == root->right();
+    for (const Node* x = l; x != nullptr; x = T.parent(x)) right_side = right_side || x == root->right();
   });
   EXPECT_GE(containing, 2);
   EXPECT_TRUE(right_side);
@@ -517,7 +517,7 @@ TEST(SubdivisionTree, SegmentInASplittingPlaneFollowsTheLeftChild) {
   ASSERT_FALSE(parts.empty());
   for (const auto& p : parts) {
     bool under_left = false;
-    for (const Node* x = p.leaf; x != nullptr; x = x->parent()) under_left = under_left || x == T.root()->left();
+    for (const Node* x = p.leaf; x != nullptr; x = T.parent(x)) under_left = under_left || x == T.root()->left();
     EXPECT_TRUE(under_left);
   }
 }

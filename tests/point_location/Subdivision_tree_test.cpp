@@ -287,6 +287,11 @@ TEST(SubdivisionTree, RootStaysALeafWhenNoSplitSeparatesAnything) {
          for (int i = 0; i < 9; ++i) H.vertex(i, i * i, 7 - i);
        },
        9},
+      {"vertices only, more than a page of entries holds",
+       [](Hand_complex& H) {
+         for (int i = 0; i < 5000; ++i) H.vertex(i, -i, 2 * i);
+       },
+       5000},
       {"everything in the plane x = 4",
        [](Hand_complex& H) {
          Vertex_handle a = H.vertex(4, 0, 0), b = H.vertex(4, 5, 0), c = H.vertex(4, 5, 5),
@@ -304,7 +309,11 @@ TEST(SubdivisionTree, RootStaysALeafWhenNoSplitSeparatesAnything) {
     L.initialize(&H.S);
     const Node* root = L.tree()->root();
     EXPECT_TRUE(root->is_leaf()) << c.name;
-    EXPECT_EQ(L.tree()->entries(root).size(), c.entries) << c.name;
+    const std::vector<Tree_entry> held = entries_of(*L.tree(), root);
+    EXPECT_EQ(held.size(), c.entries) << c.name;
+    std::set<std::uintptr_t> unique;
+    for (Tree_entry x : held) unique.insert(x.bits());
+    for (Vertex_handle v : H.S.vertices()) EXPECT_EQ(unique.count(Tree_entry(v).bits()), 1u) << c.name;
   }
 }
 

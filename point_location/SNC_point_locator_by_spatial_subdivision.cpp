@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <span>
 
 #include "kernel/Parallel.h"
 #include "kernel/Predicates.h"
@@ -42,29 +43,35 @@ void SNC_point_locator_by_spatial_subdivision::initialize(SNC_structure* snc) {
   version_ = "Point Locator by Spatial Subdivision (tm)";
   tree_.reset();  // the earlier tree goes before the new one is built
   std::vector<Tree_entry> entries;
-  entries.reserve(snc->number_of_vertices() + snc->number_of_svertices() / 2 +
-                  snc->number_of_halffacets() / 2);
-  for (Vertex_handle v : snc->vertices()) entries.push_back(Tree_entry(v));
+  const std::size_t vertex_count = list_entries(*snc, entries);
+  tree_ = std::make_unique<Subdivision_tree>();
+  tree_->build(std::move(entries), vertex_count);
+  initialized_ = true;
+}
+
+std::size_t SNC_point_locator_by_spatial_subdivision::list_entries(SNC_structure& snc,
+                                                                   std::vector<Tree_entry>& entries) {
+  entries.reserve(snc.number_of_vertices() + snc.number_of_svertices() / 2 +
+                  snc.number_of_halffacets() / 2);
+  for (Vertex_handle v : snc.vertices()) entries.push_back(Tree_entry(v));
   const std::size_t vertex_count = entries.size();
   // One half of each pair: the first met in list order. An svertex without a twin belongs to no
-  // edge yet and is left out.
+  // edge yet and is left out. The map of halves taken is gone before the tree is built.
   Identity_map<char> taken;
-  taken.reserve(snc->number_of_svertices() / 2);
-  for (SVertex_handle e : snc->svertices()) {
+  taken.reserve(snc.number_of_svertices() / 2);
+  for (SVertex_handle e : snc.svertices()) {
     if (e->twin == nullptr || taken.contains(e->twin)) continue;
     taken.set(e, 1);
     entries.push_back(Tree_entry(e));
   }
   taken.clear();
-  taken.reserve(snc->number_of_halffacets() / 2);
-  for (Halffacet_handle f : snc->halffacets()) {
+  taken.reserve(snc.number_of_halffacets() / 2);
+  for (Halffacet_handle f : snc.halffacets()) {
     if (f->twin != nullptr && taken.contains(f->twin)) continue;
     taken.set(f, 1);
     entries.push_back(Tree_entry(f));
   }
-  tree_ = std::make_unique<Subdivision_tree>();
-  tree_->build(std::move(entries), vertex_count);
-  initialized_ = true;
+  return vertex_count;
 }
 
 SNC_point_locator* SNC_point_locator_by_spatial_subdivision::clone() const {
@@ -77,7 +84,7 @@ void SNC_point_locator_by_spatial_subdivision::transform(const Aff_transformatio
 
 Object_handle SNC_point_locator_by_spatial_subdivision::locate(const Point_3& p) const {
   Subdivision_tree::Leaf leaf = tree_->leaf_of_point(p);
-  const std::vector<Tree_entry>& entries = leaf->entries;
+  const std::span<const Tree_entry> entries = tree_->entries(leaf);
   if (entries.empty()) {
     return snc_->volumes_begin() != snc_->volumes_end() ? wrap_value(snc_->volumes_begin())
                                                         : Object_handle();
@@ -187,7 +194,7 @@ Object_handle SNC_point_locator_by_spatial_subdivision::shoot(const Ray_3& r, in
   };
   tree_->leaves_along_segment(
       tree_->segment_of_ray(r), [&](Subdivision_tree::Leaf leaf, const Point_3&, const Point_3&) {
-        for (const Tree_entry x : leaf->entries) {
+        for (const Tree_entry x : tree_->entries(leaf)) {
           switch (x.kind()) {
             case Tree_entry::vertex_kind: {
               if ((mask & 1) == 0) break;
@@ -266,8 +273,8 @@ bool SNC_point_locator_by_spatial_subdivision::has_crossing(SNC_structure& snc) 
   // the items many times over, the edges walk the tree one by one instead.
   constexpr std::size_t pairs_per_item = 64;
   std::size_t pairs = 0, items = 0;
-  std::vector<const std::vector<Tree_entry>*> leaves;
-  tree_->for_each_leaf([&](const std::vector<Tree_entry>& entries) {
+  std::vector<std::span<const Tree_entry>> leaves;
+  tree_->for_each_leaf([&](std::span<const Tree_entry> entries) {
     std::size_t leaf_edges = 0, leaf_items = 0;
     for (const Tree_entry x : entries) {
       if (x.is_edge()) ++leaf_edges;
@@ -275,7 +282,7 @@ bool SNC_point_locator_by_spatial_subdivision::has_crossing(SNC_structure& snc) 
     }
     pairs += leaf_edges * leaf_items;
     items += leaf_items;
-    if (leaf_edges > 0) leaves.push_back(&entries);
+    if (leaf_edges > 0) leaves.push_back(entries);
   });
   if (pairs > pairs_per_item * (items + 1)) return SNC_point_locator::has_crossing(snc);
   // Per leaf: its edges as pairs of end numbers, its facets, and the side of each end relative to
@@ -308,7 +315,7 @@ bool SNC_point_locator_by_spatial_subdivision::has_crossing(SNC_structure& snc) 
       facets.clear();
       for (Vertex_handle v : ends) end_number.erase(v);
       ends.clear();
-      for (const Tree_entry x : *leaves[l]) {
+      for (const Tree_entry x : leaves[l]) {
         if (x.is_edge()) {
           SVertex_handle e = x.edge();
           edges.push_back(segment_of(e));

@@ -61,6 +61,8 @@ class SNC_point_locator_by_spatial_subdivision : public SNC_point_locator {
 
  private:
   void crossings(SVertex_handle e, bool edges, bool facets, Intersection_call_back& cb) const;
+  // Appends the items initialize builds the tree over (vertices first); the vertex count.
+  static std::size_t list_entries(SNC_structure& snc, std::vector<Tree_entry>& entries);
 
   SNC_structure* snc_ = nullptr;
   bool initialized_ = false;

@@ -1,6 +1,7 @@
 #include "point_location/Subdivision_tree.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -25,25 +26,26 @@ int combine_edge_sides(int s, int t) {
 
 }  // namespace
 
-Plane_3 Subdivision_tree::Node::splitting_plane() const {
+Plane_3 Subdivision_tree::splitting_plane(const Point_3& m, int axis) {
   const Gmpz zero;
   const Gmpz one(1);
-  return Plane_3(split_point, Direction_3(axis == 0 ? one : zero, axis == 1 ? one : zero,
-                                          axis == 2 ? one : zero));
+  return Plane_3(m, Direction_3(axis == 0 ? one : zero, axis == 1 ? one : zero,
+                                axis == 2 ? one : zero));
 }
 
-int side_of_entry(const Subdivision_tree::Node& n, Tree_entry x) {
+int side_of_entry(const Point_3& m, int k, Tree_entry x) {
   switch (x.kind()) {
     case Tree_entry::vertex_kind:
-      return n.side(x.vertex()->point);
+      return compare_coordinate(x.vertex()->point, m, k);
     case Tree_entry::edge_kind: {
       SVertex_const_handle e = x.edge();
-      return combine_edge_sides(n.side(e->source->point), n.side(e->twin->source->point));
+      return combine_edge_sides(compare_coordinate(e->source->point, m, k),
+                                compare_coordinate(e->twin->source->point, m, k));
     }
     default: {
       int side = 0;
       visit_outer_cycle_vertices(x.facet(), [&](Vertex_const_handle v) {
-        const int s = n.side(v->point);
+        const int s = compare_coordinate(v->point, m, k);
         if (s == 0) return true;
         if (side == 0) {
           side = s;
@@ -60,19 +62,7 @@ int side_of_entry(const Subdivision_tree::Node& n, Tree_entry x) {
   }
 }
 
-Subdivision_tree::Subdivision_tree() {
-  root_ = new_node(stores_.emplace_back(), nullptr, 0);
-  order_.push_back(root_);
-}
-
-Subdivision_tree::Node* Subdivision_tree::new_node(std::deque<Node>& store, Node* parent,
-                                                   int depth) {
-  store.emplace_back();
-  Node* n = &store.back();
-  n->parent = parent;
-  n->depth = depth;
-  return n;
-}
+Subdivision_tree::Subdivision_tree() : nodes_(1), pages_(1) {}
 
 // ---- Building ------------------------------------------------------------------------------
 //
@@ -98,17 +88,28 @@ int compare(const Small_fraction& a, const Small_fraction& b) {
   return (l > r) - (l < r);
 }
 
-// The Cartesian coordinates of p; false when a coordinate or the weight does not fit (or the
-// weight is not positive, which the exact comparisons leave to their own rules).
-bool coordinates_of(const Point_3& p, Small_fraction (&c)[3]) {
-  std::int64_t w;
-  if (!small_value(p.hw(), w) || w <= 0) return false;
-  for (int k = 0; k < 3; ++k) {
-    if (!small_value(p.homogeneous(k), c[k].num)) return false;
-    c[k].den = w;
+// The homogeneous coordinates of the build's vertices in machine integers, 32 bytes a vertex.
+class Small_coordinates {
+ public:
+  using Fraction = Small_fraction;
+  std::size_t size() const { return h_.size(); }
+  void resize(std::size_t n) { h_.resize(n); }
+  // Records p as vertex i; false when a coordinate or the weight does not fit (or the weight is
+  // not positive, which the exact comparisons leave to their own rules).
+  bool set(std::size_t i, const Point_3& p) {
+    std::array<std::int64_t, 4>& h = h_[i];
+    if (!small_value(p.hw(), h[3]) || h[3] <= 0) return false;
+    for (int k = 0; k < 3; ++k)
+      if (!small_value(p.homogeneous(k), h[k])) return false;
+    return true;
   }
-  return true;
-}
+  // Cartesian coordinate k of vertex i.
+  Small_fraction at(std::size_t i, int k) const { return {h_[i][k], h_[i][3]}; }
+  void release() { h_ = {}; }
+
+ private:
+  std::vector<std::array<std::int64_t, 4>> h_;
+};
 
 // The same coordinate as the point's own exact numbers (valid while the point lives).
 struct Exact_fraction {
@@ -120,15 +121,29 @@ int compare(const Exact_fraction& a, const Exact_fraction& b) {
   return compare_fractions(*a.num, *a.den, *b.num, *b.den);
 }
 
-bool coordinates_of(const Point_3& p, Exact_fraction (&c)[3]) {
-  for (int k = 0; k < 3; ++k) c[k] = Exact_fraction{&p.homogeneous(k), &p.hw()};
-  return true;
-}
+// The build's vertices by their points' addresses, 8 bytes a vertex.
+class Exact_coordinates {
+ public:
+  using Fraction = Exact_fraction;
+  std::size_t size() const { return p_.size(); }
+  void resize(std::size_t n) { p_.resize(n); }
+  bool set(std::size_t i, const Point_3& p) {
+    p_[i] = &p;
+    return true;
+  }
+  Exact_fraction at(std::size_t i, int k) const { return {&p_[i]->homogeneous(k), &p_[i]->hw()}; }
+  void release() { p_ = {}; }
+
+ private:
+  std::vector<const Point_3*> p_;
+};
 
 }  // namespace
 
-template <class Fraction>
+template <class Coordinates>
 class Subdivision_tree::Builder {
+  using Fraction = typename Coordinates::Fraction;
+
  public:
   Builder(Subdivision_tree& tree, const std::vector<Tree_entry>& entries,
           std::size_t vertex_count, std::size_t threads)
@@ -140,12 +155,10 @@ class Subdivision_tree::Builder {
   bool collect() {
     const std::vector<Tree_entry>& entries = entries_;
     const std::size_t vertex_count = vertex_count_;
-    for (int k = 0; k < 3; ++k) coordinate_[k].resize(vertex_count);
+    coordinates_.resize(vertex_count);
     index_of_vertex_.reserve(vertex_count);
     for (std::size_t i = 0; i < vertex_count; ++i) {
-      Fraction c[3];
-      if (!coordinates_of(entries[i].vertex()->point, c)) return false;
-      for (int k = 0; k < 3; ++k) coordinate_[k][i] = c[k];
+      if (!coordinates_.set(i, entries[i].vertex()->point)) return false;
       index_of_vertex_.set(entries[i].item(), static_cast<Item>(i));
     }
     // The spans in chunks, on several threads when there are, reading the table only; a chunk
@@ -169,33 +182,41 @@ class Subdivision_tree::Builder {
       for (std::size_t i = c * spans_per_chunk; i < chunk_end(c); ++i)
         if (!collect_span(entries[vertex_count + i], i, true)) return false;
     }
+    // A path's ranges, the root's and the right children's along it, take about twice the items.
+    items_.reserve(2 * entries.size());
     items_.resize(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) items_[i] = static_cast<Item>(i);
     return true;
   }
 
-  // Builds every node. With several threads and enough items, the nodes down to split_depth are
-  // made on the calling thread and every subtree below is built as a chunk of its own, into a
-  // store of its own, from a copy of its items; the calling thread then links the subtrees in.
-  // A subtree's nodes depend on its items alone, so the tree is the one a single thread makes.
-  Node* build() {
-    Scratch top{items_, sides_, tree_.stores_.front(), nullptr};
-    if (threads_ < 2 || items_.size() < parallel_items)
-      return build_node(top, 0, items_.size(), vertex_count_, 0, nullptr, 0);
+  // Builds every node into `top`. With several threads and enough items, the nodes down to
+  // split_depth are made on the calling thread and every subtree below is built as a chunk of
+  // its own, into a part of its own (one of `subparts`, which top refers to by number), from a
+  // copy of its items. A subtree's nodes depend on its items alone, so the tree is the one a
+  // single thread makes. The coordinate tables are released at the end.
+  void build(Part& top, std::vector<Part>& subparts) {
+    const std::size_t n = items_.size();
     std::vector<Subtree> subtrees;
-    top.subtrees = &subtrees;
-    Node* root = build_node(top, 0, items_.size(), vertex_count_, 0, nullptr, 0);
-    std::vector<std::deque<Node>*> stores(subtrees.size());
-    for (std::deque<Node>*& store : stores) store = &tree_.stores_.emplace_back();
+    const bool parallel = threads_ >= 2 && n >= parallel_items;
+    Scratch w{items_, sides_, top, parallel ? &subtrees : nullptr};
+    reserve_nodes(top, parallel ? split_depth : tree_.max_depth_, n);
+    build_node(w, 0, n, vertex_count_, 0, 0);
+    close_part(top);
+    items_ = std::vector<Item>();
+    sides_ = std::vector<signed char>();
+    subparts.resize(subtrees.size());
     parallel::for_each_chunk(subtrees.size(), [&](std::size_t c) {
       Subtree& t = subtrees[c];
       std::vector<signed char> sides;
-      Scratch own{t.items, sides, *stores[c], nullptr};
-      t.root = build_node(own, 0, t.items.size(), t.vertices, t.depth, t.parent, t.ineffective);
+      Scratch own{t.items, sides, subparts[c], nullptr};
+      reserve_nodes(own.part, tree_.max_depth_ - t.depth, t.items.size());
+      build_node(own, 0, t.items.size(), t.vertices, t.depth, t.ineffective);
+      close_part(own.part);
       t.items = std::vector<Item>();
     }, threads_);
-    for (const Subtree& t : subtrees) *t.slot = t.root;
-    return root;
+    coordinates_.release();
+    for (int k = 0; k < 3; ++k) span_[k] = std::vector<Span>();
+    index_of_vertex_ = Identity_map<Item>();
   }
 
  private:
@@ -209,6 +230,9 @@ class Subdivision_tree::Builder {
     Item lo, hi;
   };
   static constexpr Item none = std::numeric_limits<Item>::max();
+  // Leaf entries are written into pages of this many entries (a larger leaf gets a page of its
+  // own), so that a build never moves them and wastes at most a part's last page.
+  static constexpr std::size_t page_entries = 4096;
 
   // Below this many items a build stays on one thread; subtrees below split_depth are built in
   // parallel (up to 2^split_depth of them, of similar size since every split takes a median).
@@ -222,19 +246,42 @@ class Subdivision_tree::Builder {
   struct Scratch {
     std::vector<Item>& items;
     std::vector<signed char>& sides;
-    std::deque<Node>& store;
+    Part& part;
     std::vector<Subtree>* subtrees;
   };
-  // A subtree left to a chunk: its items, how many of them are vertices, and where it hangs.
+  // A subtree left to a chunk: its items, how many of them are vertices, and its depth.
   struct Subtree {
     std::vector<Item> items;
     std::size_t vertices;
     int depth;
-    Node* parent;
     int ineffective;
-    Node** slot;  // the parent's child pointer
-    Node* root = nullptr;
   };
+
+  // Room for the nodes of a subtree of at most `levels` levels below its root over n items: a
+  // tree of that depth has fewer than 2^(levels+1) nodes, and no more than about four per item.
+  static void reserve_nodes(Part& part, int levels, std::size_t n) {
+    const std::size_t bound = levels >= 40 ? std::numeric_limits<std::size_t>::max()
+                                           : (std::size_t{2} << levels) - 1;
+    const std::size_t nodes = std::min(bound, 4 * n + 1);
+    part.nodes.reserve(nodes);
+    part.split_points.reserve(nodes / 2);
+  }
+
+  static void close_part(Part& part) {
+    if (!part.pages.empty()) part.pages.back().shrink_to_fit();
+    if (part.nodes.capacity() > part.nodes.size() + part.nodes.size() / 8) {
+      part.nodes.shrink_to_fit();
+      part.split_points.shrink_to_fit();
+    }
+  }
+
+  // A new node at the end of part's nodes.
+  static std::uint32_t new_node(Part& part, int depth) {
+    if (part.nodes.size() >= none) throw std::length_error("too many nodes for the point locator");
+    const auto index = static_cast<std::uint32_t>(part.nodes.size());
+    part.nodes.emplace_back().depth_ = static_cast<std::uint8_t>(depth);
+    return index;
+  }
 
   // The span of entries_[vertex_count_ + index]; false when a vertex's coordinates do not fit,
   // or, unless may_add, when a vertex is not in the table yet.
@@ -249,16 +296,16 @@ class Subdivision_tree::Builder {
         return fits = false;
       } else {
         // A vertex outside the entries: its coordinates join the table after theirs.
-        Fraction c[3];
-        if (!coordinates_of(v->point, c) || coordinate_[0].size() >= none) return fits = false;
-        i = static_cast<Item>(coordinate_[0].size());
-        for (int k = 0; k < 3; ++k) coordinate_[k].push_back(c[k]);
+        if (coordinates_.size() >= none) return fits = false;
+        i = static_cast<Item>(coordinates_.size());
+        coordinates_.resize(i + std::size_t{1});
+        if (!coordinates_.set(i, v->point)) return fits = false;
         index_of_vertex_.set(v, i);
       }
       for (int k = 0; k < 3; ++k) {
-        const std::vector<Fraction>& c = coordinate_[k];
-        if (first || compare(c[i], c[s[k].lo]) < 0) s[k].lo = i;
-        if (first || compare(c[i], c[s[k].hi]) > 0) s[k].hi = i;
+        const Fraction c = coordinates_.at(i, k);
+        if (first || compare(c, coordinates_.at(s[k].lo, k)) < 0) s[k].lo = i;
+        if (first || compare(c, coordinates_.at(s[k].hi, k)) > 0) s[k].hi = i;
       }
       first = false;
       return true;
@@ -276,29 +323,38 @@ class Subdivision_tree::Builder {
   // down to the extremes: all sides in {-1, 0} with one -1 give -1, all in {0, +1} with one +1
   // give +1, anything else 0.
   int side(Item b, int k, const Fraction& split) const {
-    if (b < vertex_count_) return compare(coordinate_[k][b], split);
+    if (b < vertex_count_) return compare(coordinates_.at(b, k), split);
     const Span& e = span_[k][b - vertex_count_];
     if (e.lo == none) return 0;
-    const int lo = compare(coordinate_[k][e.lo], split);
+    const int lo = compare(coordinates_.at(e.lo, k), split);
     if (lo > 0) return 1;
-    const int hi = compare(coordinate_[k][e.hi], split);
+    const int hi = compare(coordinates_.at(e.hi, k), split);
     if (hi < 0) return -1;
     if (lo < 0 && hi == 0) return -1;
     if (lo == 0 && hi > 0) return 1;
     return 0;
   }
 
-  // The node over w.items[begin, end), whose first nv items are vertices. The children's items
-  // are appended to w.items and dropped again when their subtrees are done, so a build allocates
-  // nothing per node beyond the node and a leaf's entries.
-  Node* build_node(Scratch& w, std::size_t begin, std::size_t end, std::size_t nv, int depth,
-                   Node* parent, int ineffective) {
+  // The node over w.items[begin, end), whose first nv items are vertices; its index in w.part.
+  // A child's items are appended to w.items and dropped again when its subtree is done, so a
+  // build allocates nothing per node beyond the node and a leaf's entries.
+  std::uint32_t build_node(Scratch& w, std::size_t begin, std::size_t end, std::size_t nv,
+                           int depth, int ineffective) {
     std::vector<Item>& items = w.items;
     std::vector<signed char>& sides = w.sides;
-    Node* node = new_node(w.store, parent, depth);
+    Part& part = w.part;
+    const std::uint32_t node = new_node(part, depth);
     auto make_leaf = [&]() {
-      node->entries.reserve(end - begin);
-      for (std::size_t i = begin; i < end; ++i) node->entries.push_back(entries_[items[i]]);
+      const std::size_t count = end - begin;
+      std::vector<std::vector<Tree_entry>>& pages = part.pages;
+      if (pages.empty() || (count > 0 && pages.back().capacity() - pages.back().size() < count))
+        pages.emplace_back().reserve(std::max(page_entries, count));
+      std::vector<Tree_entry>& page = pages.back();
+      Node& n = part.nodes[node];
+      n.a_ = static_cast<std::uint32_t>(pages.size() - 1);
+      n.b_ = static_cast<std::uint32_t>(count);
+      n.c_ = static_cast<std::uint16_t>(count > 0 ? page.size() : 0);
+      for (std::size_t i = begin; i < end; ++i) page.push_back(entries_[items[i]]);
       return node;
     };
     if (depth >= tree_.max_depth_ || nv < 2) return make_leaf();
@@ -310,11 +366,9 @@ class Subdivision_tree::Builder {
                      first + static_cast<std::ptrdiff_t>(rank),
                      first + static_cast<std::ptrdiff_t>(begin + nv),
                      [&](Item a, Item b) {
-                       return compare(coordinate_[k][a], coordinate_[k][b]) < 0;
+                       return compare(coordinates_.at(a, k), coordinates_.at(b, k)) < 0;
                      });
-    node->axis = k;
-    node->split_point = entries_[items[rank]].vertex()->point;
-    const Fraction split = coordinate_[k][items[rank]];
+    const Fraction split = coordinates_.at(items[rank], k);
 
     // Every item with side <= 0 goes left, every one with side >= 0 right, in order. For the
     // vertices that is: those before the median (and the equal ones after it) left, those after
@@ -341,41 +395,49 @@ class Subdivision_tree::Builder {
     } else {
       ineffective = 0;
     }
+    part.nodes[node].kind_ = static_cast<std::uint8_t>(k);
+    part.nodes[node].b_ = static_cast<std::uint32_t>(part.split_points.size());
+    part.split_points.push_back(entries_[items[rank]].vertex()->point);
+    // The right child's items are appended; the left child's take the node's own place, closed
+    // up in order (no item moves up), since the node needs its items no more.
     const std::size_t top = items.size();
-    const std::size_t left_begin = top, right_begin = top + n_left;
-    const std::size_t right_end = right_begin + n_right;
-    items.resize(right_end);
-    for (std::size_t i = 0, l = left_begin, r = right_begin; i < count; ++i) {
-      if (sides[i] <= 0) items[l++] = items[begin + i];
-      if (sides[i] >= 0) items[r++] = items[begin + i];
+    items.resize(top + n_right);
+    for (std::size_t i = 0, l = begin, r = top; i < count; ++i) {
+      const Item x = items[begin + i];
+      if (sides[i] >= 0) items[r++] = x;
+      if (sides[i] <= 0) items[l++] = x;
     }
-    build_child(w, node->left, left_begin, right_begin, left_vertices, node, ineffective);
-    build_child(w, node->right, right_begin, right_end, right_vertices, node, ineffective);
+    build_child(w, begin, begin + n_left, left_vertices, depth + 1, ineffective);
+    const std::uint32_t right =
+        build_child(w, top, top + n_right, right_vertices, depth + 1, ineffective);
+    part.nodes[node].a_ = right - node;
     items.resize(top);
     return node;
   }
 
-  // slot = the child of parent over w.items[begin, end), or, at split_depth of a parallel build,
-  // a subtree left to a chunk that fills in slot later.
-  void build_child(Scratch& w, Node*& slot, std::size_t begin, std::size_t end, std::size_t nv,
-                   Node* parent, int ineffective) {
-    const int depth = parent->depth + 1;
+  // The child over w.items[begin, end), or, at split_depth of a parallel build, a stand-in for a
+  // subtree left to a chunk.
+  std::uint32_t build_child(Scratch& w, std::size_t begin, std::size_t end, std::size_t nv,
+                            int depth, int ineffective) {
     if (w.subtrees != nullptr && depth == split_depth) {
+      const std::uint32_t slot = new_node(w.part, depth);
+      w.part.nodes[slot].kind_ = Node::subtree_kind;
+      w.part.nodes[slot].a_ = static_cast<std::uint32_t>(w.subtrees->size());
+      // The copy has room for the ranges its build appends.
+      Subtree& t = w.subtrees->emplace_back(Subtree{{}, nv, depth, ineffective});
+      t.items.reserve(2 * (end - begin));
       const auto first = w.items.begin();
-      w.subtrees->push_back(Subtree{
-          std::vector<Item>(first + static_cast<std::ptrdiff_t>(begin),
-                            first + static_cast<std::ptrdiff_t>(end)),
-          nv, depth, parent, ineffective, &slot});
-      return;
+      t.items.assign(first + static_cast<std::ptrdiff_t>(begin), first + static_cast<std::ptrdiff_t>(end));
+      return slot;
     }
-    slot = build_node(w, begin, end, nv, depth, parent, ineffective);
+    return build_node(w, begin, end, nv, depth, ineffective);
   }
 
   Subdivision_tree& tree_;
   const std::vector<Tree_entry>& entries_;  // vertices first
   const std::size_t vertex_count_;
   const std::size_t threads_;
-  std::vector<Fraction> coordinate_[3];  // per axis: the coordinate of each vertex entry
+  Coordinates coordinates_;              // of each vertex entry, then of vertices met by facets
   Identity_map<Item> index_of_vertex_;   // where a vertex's coordinates are
   std::vector<Span> span_[3];        // per axis: the span of each edge or facet entry
   std::vector<Item> items_;          // the calling thread's item ranges
@@ -387,46 +449,102 @@ void Subdivision_tree::build(std::vector<Tree_entry> entries, std::size_t vertex
   // Items are numbered in 32 bits; a complex with that many items would not fit in memory.
   if (entries.size() > std::numeric_limits<std::uint32_t>::max())
     throw std::length_error("too many items for the point locator");
-  stores_.clear();
-  stores_.emplace_back();
-  order_.clear();
+  nodes_ = std::vector<Node>();
+  split_points_ = std::vector<Point_3>();
+  pages_ = std::vector<std::vector<Tree_entry>>();
+  lists_ = std::vector<std::vector<Tree_entry>>();
   max_depth_ = static_cast<int>(std::bit_width(vertex_count));
   bounding_box_ = Objects_bbox()(entries);
-  root_ = nullptr;
+  Part top;
+  std::vector<Part> subparts;
+  bool built = false;
   {
-    Builder<Small_fraction> small(*this, entries, vertex_count, threads);
-    if (small.collect()) root_ = small.build();
+    Builder<Small_coordinates> small(*this, entries, vertex_count, threads);
+    if (small.collect()) {
+      small.build(top, subparts);
+      built = true;
+    }
   }
-  if (root_ == nullptr) {
-    Builder<Exact_fraction> exact(*this, entries, vertex_count, threads);
+  if (!built) {
+    Builder<Exact_coordinates> exact(*this, entries, vertex_count, threads);
     exact.collect();
-    root_ = exact.build();
+    exact.build(top, subparts);
   }
-  std::vector<Node*> pending{root_};
-  while (!pending.empty()) {
-    Node* n = pending.back();
-    pending.pop_back();
-    order_.push_back(n);
-    if (n->is_leaf()) continue;
-    pending.push_back(n->right);
-    pending.push_back(n->left);
+  entries = std::vector<Tree_entry>();
+  adopt(top, subparts);
+}
+
+void Subdivision_tree::adopt(Part& top, std::vector<Part>& subparts) {
+  if (subparts.empty()) {
+    nodes_ = std::move(top.nodes);
+    split_points_ = std::move(top.split_points);
+    pages_ = std::move(top.pages);
+    return;
   }
+  // The top part's pages and points come first, each subtree's after them in subtree order;
+  // the nodes are laid out depth-first, every stand-in replaced by its subtree's nodes.
+  std::size_t node_count = top.nodes.size() - subparts.size();
+  std::vector<std::uint32_t> page_base, split_base;
+  pages_ = std::move(top.pages);
+  split_points_ = std::move(top.split_points);
+  for (Part& part : subparts) {
+    node_count += part.nodes.size();
+    page_base.push_back(static_cast<std::uint32_t>(pages_.size()));
+    split_base.push_back(static_cast<std::uint32_t>(split_points_.size()));
+    for (std::vector<Tree_entry>& page : part.pages) pages_.push_back(std::move(page));
+    split_points_.insert(split_points_.end(), part.split_points.begin(), part.split_points.end());
+    part.pages = {};
+    part.split_points = {};
+  }
+  if (node_count >= std::numeric_limits<std::uint32_t>::max())
+    throw std::length_error("too many nodes for the point locator");
+  nodes_.reserve(node_count);
+  // Appends top node i with everything under it; its index.
+  auto place = [&](auto& self, std::uint32_t i) -> std::uint32_t {
+    const auto at = static_cast<std::uint32_t>(nodes_.size());
+    const Node& t = top.nodes[i];
+    if (t.kind_ == Node::subtree_kind) {
+      const std::uint32_t c = t.a_;
+      for (Node n : subparts[c].nodes) {
+        if (n.is_leaf()) n.a_ += page_base[c];
+        else n.b_ += split_base[c];
+        nodes_.push_back(n);
+      }
+      subparts[c].nodes = {};
+    } else {
+      nodes_.push_back(t);
+      if (!t.is_leaf()) {
+        self(self, i + 1);
+        nodes_[at].a_ = self(self, i + t.a_) - at;
+      }
+    }
+    return at;
+  };
+  place(place, 0);
 }
 
 Subdivision_tree::Leaf Subdivision_tree::leaf_of_point(const Point_3& p) const {
-  const Node* n = root_;
-  while (!n->is_leaf()) n = n->side(p) > 0 ? n->right : n->left;
+  const Node* n = root();
+  while (!n->is_leaf()) n = side(n, p) > 0 ? n->right() : n->left();
   return n;
 }
 
 bool Subdivision_tree::leaf_contains(Leaf leaf, const Point_3& p) const {
   // The path from the root to a leaf is unique, so p lies in the closed cell exactly when it lies
   // on the chosen closed side of every plane along that path.
-  for (const Node* n = leaf; n->parent != nullptr; n = n->parent) {
-    const int s = n->parent->side(p);
-    if (n == n->parent->left ? s > 0 : s < 0) return false;
+  for (const Node* n = root(); n != leaf;) {
+    const Node* next = n->toward(leaf);
+    const int s = side(n, p);
+    if (next == n->left() ? s > 0 : s < 0) return false;
+    n = next;
   }
   return true;
+}
+
+const Subdivision_tree::Node* Subdivision_tree::parent(const Node* n) const {
+  const Node* up = nullptr;
+  for (const Node* x = root(); x != n; x = x->toward(n)) up = x;
+  return up;
 }
 
 std::vector<Subdivision_tree::Leaf_part> Subdivision_tree::leaves_along_segment(
@@ -439,10 +557,10 @@ std::vector<Subdivision_tree::Leaf_part> Subdivision_tree::leaves_along_segment(
   return out;
 }
 
-Point_3 Subdivision_tree::crossing(const Node* n, const Point_3& s, const Point_3& t) {
+Point_3 Subdivision_tree::crossing(const Node* n, const Point_3& s, const Point_3& t) const {
   // f(x) = x_k·m_w - m_k·x_w vanishes on the plane; f(ht·s - hs·t) = ht·hs - hs·ht = 0.
-  const Point_3& m = n->split_point;
-  const int k = n->axis;
+  const Point_3& m = split_point(n);
+  const int k = n->axis();
   const Gmpz hs = s.homogeneous(k) * m.hw() - m.homogeneous(k) * s.hw();
   const Gmpz ht = t.homogeneous(k) * m.hw() - m.homogeneous(k) * t.hw();
   return Point_3(ht * s.hx() - hs * t.hx(), ht * s.hy() - hs * t.hy(), ht * s.hz() - hs * t.hz(),
@@ -480,7 +598,7 @@ void Subdivision_tree::objects_along_segment(const Segment_3& s,
   auto key = [](Tree_entry x) { return reinterpret_cast<const void*>(x.bits()); };
   bool in_set = false;
   leaves_along_segment(s, [&](Leaf leaf, const Point_3&, const Point_3&) {
-    for (Tree_entry x : leaf->entries) {
+    for (Tree_entry x : entries(leaf)) {
       if (in_set) {
         if (seen_.contains(key(x))) continue;
         seen_.set(key(x), 1);
@@ -503,12 +621,24 @@ void Subdivision_tree::objects_along_segment(const Segment_3& s,
 }
 
 void Subdivision_tree::insert(Tree_entry x) {
-  std::vector<Node*> pending{root_};
+  std::vector<const Node*> pending{root()};
   while (!pending.empty()) {
-    Node* n = pending.back();
+    const Node* n = pending.back();
     pending.pop_back();
     if (n->is_leaf()) {
-      std::vector<Tree_entry>& list = n->entries;
+      // A leaf's first insertion moves its entries from their page to a list of their own.
+      Node& leaf = nodes_[static_cast<std::size_t>(n - nodes_.data())];
+      if (leaf.kind_ == Node::leaf_kind) {
+        const std::span<const Tree_entry> old = entries(n);
+        std::vector<Tree_entry>& moved = lists_.emplace_back();
+        moved.reserve(old.size() + 1);
+        moved.assign(old.begin(), old.end());
+        leaf.kind_ = Node::listed_leaf_kind;
+        leaf.a_ = static_cast<std::uint32_t>(lists_.size() - 1);
+        leaf.b_ = 0;
+        leaf.c_ = 0;
+      }
+      std::vector<Tree_entry>& list = lists_[leaf.a_];
       if (x.is_vertex()) {
         auto pos = std::find_if(list.begin(), list.end(),
                                 [](Tree_entry y) { return !y.is_vertex(); });
@@ -518,23 +648,24 @@ void Subdivision_tree::insert(Tree_entry x) {
       }
       continue;
     }
-    const int side = side_of_entry(*n, x);
-    if (side >= 0) pending.push_back(n->right);
-    if (side <= 0) pending.push_back(n->left);
+    const int side = side_of_entry(split_point(n), n->axis(), x);
+    if (side >= 0) pending.push_back(n->right());
+    if (side <= 0) pending.push_back(n->left());
   }
 }
 
 void Subdivision_tree::transform(const Aff_transformation_3& t) {
   const bool reverses_axes = t.matrix_entry(0, 0).sign() * t.matrix_entry(3, 3).sign() < 0;
   Exact_bbox_3 box;
-  for (Node* n : order_) {
-    if (n->is_leaf()) {
-      for (Tree_entry x : n->entries)
+  for (Node& n : nodes_) {
+    if (n.is_leaf()) {
+      for (Tree_entry x : entries(&n))
         if (x.is_vertex()) box.add(x.vertex()->point);
       continue;
     }
-    n->split_point = t.transform(n->split_point);
-    if (reverses_axes) std::swap(n->left, n->right);
+    Point_3& m = split_points_[n.b_];
+    m = t.transform(m);
+    if (reverses_axes) n.c_ ^= 1;
   }
   bounding_box_ = box;
 }
@@ -545,15 +676,21 @@ void Subdivision_tree::add_facet(Halffacet_handle f) { insert(Tree_entry(f)); }
 
 bool Subdivision_tree::remove_dead(const Live_set& live_vertices, const Live_set& live_edges,
                                    const Live_set& live_facets) {
+  auto dead = [&](Tree_entry x) {
+    const Live_set& live = x.is_vertex() ? live_vertices : x.is_edge() ? live_edges : live_facets;
+    return live.count(x.item()) == 0;
+  };
   bool removed = false;
-  for (Node* n : order_) {
-    if (!n->is_leaf()) continue;
-    const std::size_t before = n->entries.size();
-    std::erase_if(n->entries, [&](Tree_entry x) {
-      const Live_set& live = x.is_vertex() ? live_vertices : x.is_edge() ? live_edges : live_facets;
-      return live.count(x.item()) == 0;
-    });
-    removed = removed || n->entries.size() != before;
+  for (Node& n : nodes_) {
+    if (n.kind_ == Node::listed_leaf_kind) {
+      removed = std::erase_if(lists_[n.a_], dead) != 0 || removed;
+    } else if (n.kind_ == Node::leaf_kind && n.b_ != 0) {
+      // The survivors close up at the front of the leaf's place in its page.
+      Tree_entry* first = pages_[n.a_].data() + n.c_;
+      const auto kept = static_cast<std::uint32_t>(std::remove_if(first, first + n.b_, dead) - first);
+      removed = removed || kept != n.b_;
+      n.b_ = kept;
+    }
   }
   return removed;
 }

@@ -151,7 +151,7 @@ TEST(PointLocator, NearestVertexBehindAFacet) {
   // The walk's first target: the nearest vertex of p's leaf lies below the plate.
   const Subdivision_tree::Leaf leaf = X.L.tree()->leaf_of_point(p);
   Vertex_handle nearest = nullptr;
-  for (Tree_entry x : leaf->entries)
+  for (Tree_entry x : X.L.tree()->entries(leaf))
     if (x.is_vertex() && (nearest == nullptr || compare_squared_distance(p, x.vertex()->point, p,
                                                                          nearest->point) < 0))
       nearest = x.vertex();

@@ -29,11 +29,11 @@ std::vector<Tree_entry> all_entries(SNC_point_locator_by_spatial_subdivision& L)
     const Node* n = stack.back();
     stack.pop_back();
     if (!n->is_leaf()) {
-      stack.push_back(n->left);
-      stack.push_back(n->right);
+      stack.push_back(n->left());
+      stack.push_back(n->right());
       continue;
     }
-    for (Tree_entry x : n->entries)
+    for (Tree_entry x : L.tree()->entries(n))
       if (seen.insert(x.bits()).second) out.push_back(x);
   }
   return out;
@@ -41,25 +41,31 @@ std::vector<Tree_entry> all_entries(SNC_point_locator_by_spatial_subdivision& L)
 
 void for_each_leaf(const Node* n, const std::function<void(const Node*)>& f) {
   if (n->is_leaf()) return f(n);
-  for_each_leaf(n->left, f);
-  for_each_leaf(n->right, f);
+  for_each_leaf(n->left(), f);
+  for_each_leaf(n->right(), f);
 }
 
 // Whether x belongs in the leaf by the side rules along the leaf's path.
-bool belongs(const Node* leaf, Tree_entry x) {
-  for (const Node* c = leaf; c->parent != nullptr; c = c->parent) {
-    const int s = side_of_entry(*c->parent, x);
-    if (c == c->parent->left ? s > 0 : s < 0) return false;
+bool belongs(const Subdivision_tree& T, const Node* leaf, Tree_entry x) {
+  for (const Node* c = leaf; const Node* up = T.parent(c); c = up) {
+    const int s = side_of_entry(T.split_point(up), up->axis(), x);
+    if (c == up->left() ? s > 0 : s < 0) return false;
   }
   return true;
 }
 
-bool holds(const Node* leaf, Tree_entry x) {
-  return std::find(leaf->entries.begin(), leaf->entries.end(), x) != leaf->entries.end();
+bool holds(const Subdivision_tree& T, const Node* leaf, Tree_entry x) {
+  const auto e = T.entries(leaf);
+  return std::find(e.begin(), e.end(), x) != e.end();
+}
+
+std::vector<Tree_entry> entries_of(const Subdivision_tree& T, const Node* leaf) {
+  const auto e = T.entries(leaf);
+  return {e.begin(), e.end()};
 }
 
 const Node* follow_left(const Node* n, int steps) {
-  for (int i = 0; i < steps && n != nullptr && !n->is_leaf(); ++i) n = n->left;
+  for (int i = 0; i < steps && n != nullptr && !n->is_leaf(); ++i) n = n->left();
   return n;
 }
 
@@ -69,31 +75,32 @@ void expect_invariants(SNC_point_locator_by_spatial_subdivision& L, std::size_t 
   const std::vector<Tree_entry> entries = all_entries(L);
   EXPECT_EQ(T.max_depth(), static_cast<int>(std::bit_width(n_vertices)));
   for_each_leaf(T.root(), [&](const Node* leaf) {
-    EXPECT_LE(leaf->depth, std::max(T.max_depth(), 0));
-    if (!leaf->entries.empty()) {
-      EXPECT_TRUE(leaf->entries.front().is_vertex());
+    EXPECT_LE(leaf->depth(), std::max(T.max_depth(), 0));
+    const std::vector<Tree_entry> held = entries_of(T, leaf);
+    if (!held.empty()) {
+      EXPECT_TRUE(held.front().is_vertex());
     }
     bool past_vertices = false;
-    for (Tree_entry x : leaf->entries) {
+    for (Tree_entry x : held) {
       if (!x.is_vertex()) past_vertices = true;
       EXPECT_FALSE(past_vertices && x.is_vertex()) << "vertex after an edge or facet";
     }
     std::set<std::uintptr_t> unique;
-    for (Tree_entry x : leaf->entries) EXPECT_TRUE(unique.insert(x.bits()).second);
-    for (Tree_entry x : entries) EXPECT_EQ(holds(leaf, x), belongs(leaf, x));
+    for (Tree_entry x : held) EXPECT_TRUE(unique.insert(x.bits()).second);
+    for (Tree_entry x : entries) EXPECT_EQ(holds(T, leaf, x), belongs(T, leaf, x));
   });
   std::vector<const Node*> stack{T.root()};
   while (!stack.empty()) {
     const Node* n = stack.back();
     stack.pop_back();
     if (n->is_leaf()) continue;
-    EXPECT_NE(n->right, nullptr);
-    EXPECT_TRUE(n->entries.empty());
-    EXPECT_EQ(n->axis, n->depth % 3);
-    EXPECT_EQ(n->left->parent, n);
-    EXPECT_EQ(n->right->parent, n);
-    stack.push_back(n->left);
-    stack.push_back(n->right);
+    EXPECT_NE(n->left(), n->right());
+    EXPECT_EQ(n->axis(), n->depth() % 3);
+    EXPECT_EQ(T.parent(n->left()), n);
+    EXPECT_EQ(T.parent(n->right()), n);
+    EXPECT_EQ(n->left()->depth(), n->depth() + 1);
+    stack.push_back(n->left());
+    stack.push_back(n->right());
   }
 }
 
@@ -126,14 +133,15 @@ TEST(SubdivisionTree, RandomComplexesKeepEveryInvariant) {
 
 // The tree as text, node by node from the root: an inner node by its axis, a leaf by its entries
 // named by their index in R.
-std::string shape_of(const Node* n, const test::Random_complex& R) {
+std::string shape_of(const Subdivision_tree& T, const Node* n, const test::Random_complex& R) {
   if (!n->is_leaf())
-    return "(" + std::to_string(n->axis) + shape_of(n->left, R) + shape_of(n->right, R) + ")";
+    return "(" + std::to_string(n->axis()) + shape_of(T, n->left(), R) +
+           shape_of(T, n->right(), R) + ")";
   auto index = [](const auto& items, const auto* x) {
     return std::to_string(std::find(items.begin(), items.end(), x) - items.begin());
   };
   std::string out = "[";
-  for (Tree_entry x : n->entries) {
+  for (Tree_entry x : T.entries(n)) {
     if (x.is_vertex()) out += "v" + index(R.vertices, x.vertex());
     else if (x.is_edge()) out += "e" + index(R.edges, x.edge());
     else out += "f" + index(R.facets, x.facet());
@@ -177,7 +185,7 @@ TEST(SubdivisionTree, CoordinatesOfEverySizeGiveTheSameTree) {
     test::make_random_complex(plain, seed, 40, 40, 20, 6);
     SNC_point_locator_by_spatial_subdivision L0;
     L0.initialize(&plain.H.S);
-    const std::string expected = shape_of(L0.tree()->root(), plain);
+    const std::string expected = shape_of(*L0.tree(), L0.tree()->root(), plain);
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
       test::Random_complex R;
@@ -186,7 +194,7 @@ TEST(SubdivisionTree, CoordinatesOfEverySizeGiveTheSameTree) {
         R.vertices[i]->point = c.write(R.vertices[i]->point, i);
       SNC_point_locator_by_spatial_subdivision L;
       L.initialize(&R.H.S);
-      EXPECT_EQ(shape_of(L.tree()->root(), R), expected);
+      EXPECT_EQ(shape_of(*L.tree(), L.tree()->root(), R), expected);
       expect_invariants(L, R.vertices.size());
     }
   }
@@ -205,8 +213,8 @@ TEST(SubdivisionTree, BuildOnSeveralThreadsMakesTheSameTree) {
       stack.pop_back();
       out.push_back(n);
       if (n->is_leaf()) continue;
-      stack.push_back(n->right);
-      stack.push_back(n->left);
+      stack.push_back(n->right());
+      stack.push_back(n->left());
     }
     return out;
   };
@@ -238,25 +246,26 @@ TEST(SubdivisionTree, BuildOnSeveralThreadsMakesTheSameTree) {
       const std::vector<const Node*> got = preorder(many);
       ASSERT_EQ(got.size(), expected.size());
       ASSERT_EQ(many.number_of_nodes(), got.size());
-      std::vector<const std::vector<Tree_entry>*> leaves;
-      many.for_each_leaf([&](const std::vector<Tree_entry>& e) { leaves.push_back(&e); });
+      std::vector<const Tree_entry*> leaves;
+      many.for_each_leaf([&](std::span<const Tree_entry> e) { leaves.push_back(e.data()); });
       std::size_t leaf = 0;
       for (std::size_t i = 0; i < got.size(); ++i) {
-        const Node& a = *expected[i];
-        const Node& b = *got[i];
-        ASSERT_EQ(a.is_leaf(), b.is_leaf()) << "node " << i;
-        EXPECT_EQ(a.depth, b.depth);
-        if (b.is_leaf()) {
-          EXPECT_TRUE(a.entries == b.entries) << "leaf " << i;
+        const Node* a = expected[i];
+        const Node* b = got[i];
+        ASSERT_EQ(a->is_leaf(), b->is_leaf()) << "node " << i;
+        EXPECT_EQ(a->depth(), b->depth());
+        if (b->is_leaf()) {
+          EXPECT_EQ(entries_of(one, a), entries_of(many, b)) << "leaf " << i;
           ASSERT_LT(leaf, leaves.size());
-          EXPECT_EQ(leaves[leaf++], &b.entries);
+          EXPECT_EQ(leaves[leaf++], many.entries(b).data());
           continue;
         }
-        EXPECT_EQ(a.axis, b.axis);
+        EXPECT_EQ(a->axis(), b->axis());
         for (int k = 0; k < 4; ++k)
-          EXPECT_EQ(a.split_point.homogeneous(k), b.split_point.homogeneous(k)) << "node " << i;
-        EXPECT_EQ(b.left->parent, &b);
-        EXPECT_EQ(b.right->parent, &b);
+          EXPECT_EQ(one.split_point(a).homogeneous(k), many.split_point(b).homogeneous(k))
+              << "node " << i;
+        EXPECT_EQ(many.parent(b->left()), b);
+        EXPECT_EQ(many.parent(b->right()), b);
       }
       EXPECT_EQ(leaf, leaves.size());
     }
@@ -278,6 +287,11 @@ TEST(SubdivisionTree, RootStaysALeafWhenNoSplitSeparatesAnything) {
          for (int i = 0; i < 9; ++i) H.vertex(i, i * i, 7 - i);
        },
        9},
+      {"vertices only, more than a page of entries holds",
+       [](Hand_complex& H) {
+         for (int i = 0; i < 5000; ++i) H.vertex(i, -i, 2 * i);
+       },
+       5000},
       {"everything in the plane x = 4",
        [](Hand_complex& H) {
          Vertex_handle a = H.vertex(4, 0, 0), b = H.vertex(4, 5, 0), c = H.vertex(4, 5, 5),
@@ -295,7 +309,11 @@ TEST(SubdivisionTree, RootStaysALeafWhenNoSplitSeparatesAnything) {
     L.initialize(&H.S);
     const Node* root = L.tree()->root();
     EXPECT_TRUE(root->is_leaf()) << c.name;
-    EXPECT_EQ(root->entries.size(), c.entries) << c.name;
+    const std::vector<Tree_entry> held = entries_of(*L.tree(), root);
+    EXPECT_EQ(held.size(), c.entries) << c.name;
+    std::set<std::uintptr_t> unique;
+    for (Tree_entry x : held) unique.insert(x.bits());
+    for (Vertex_handle v : H.S.vertices()) EXPECT_EQ(unique.count(Tree_entry(v).bits()), 1u) << c.name;
   }
 }
 
@@ -312,8 +330,8 @@ TEST(SubdivisionTree, ThreeIneffectiveSplitsEndThePath) {
   ASSERT_EQ(L.tree()->max_depth(), 4);
   const Node* n = follow_left(L.tree()->root(), 3);
   EXPECT_TRUE(n->is_leaf());
-  EXPECT_EQ(n->depth, 2);
-  EXPECT_EQ(n->entries.size(), 9u);
+  EXPECT_EQ(n->depth(), 2);
+  EXPECT_EQ(L.tree()->entries(n).size(), 9u);
   expect_invariants(L, 8);
 }
 
@@ -335,14 +353,14 @@ TEST(SubdivisionTree, AnEffectiveSplitResetsTheIneffectiveCount) {
   ASSERT_EQ(L.tree()->max_depth(), 5);
   const Node* root = L.tree()->root();
   ASSERT_FALSE(root->is_leaf());
-  EXPECT_TRUE(root->right->is_leaf());  // only vertices on x = 1, no edge
-  const Node* d1 = root->left;
+  EXPECT_TRUE(root->right()->is_leaf());  // only vertices on x = 1, no edge
+  const Node* d1 = root->left();
   ASSERT_FALSE(d1->is_leaf());
-  EXPECT_EQ(d1->right->entries.size(), 8u);  // the median y = 1 and the seven at y = 2
+  EXPECT_EQ(L.tree()->entries(d1->right()).size(), 8u);  // the median y = 1 and the seven at y = 2
   const Node* d3 = follow_left(root, 3);
-  EXPECT_EQ(d3->depth, 3);
+  EXPECT_EQ(d3->depth(), 3);
   EXPECT_FALSE(d3->is_leaf());
-  EXPECT_EQ(follow_left(root, 4)->depth, 4);
+  EXPECT_EQ(follow_left(root, 4)->depth(), 4);
   expect_invariants(L, 16);
 }
 
@@ -351,9 +369,7 @@ TEST(SubdivisionTree, SideOfEntryFollowsTheRules) {
   Vertex_handle left = H.vertex(0, 0, 0), on = H.vertex(2, 0, 0), on2 = H.vertex(2, 3, 0),
                 right = H.vertex(5, 0, 0), right2 = H.vertex(5, 4, 0), left2 = H.vertex(0, 4, 0);
   Vertex_handle h0 = H.vertex(3, 1, 0), h1 = H.vertex(4, 1, 0), h2 = H.vertex(4, 2, 0);
-  Node n;
-  n.axis = 0;
-  n.split_point = PH(4, 7, 9, 2);  // x = 2
+  const Point_3 m = PH(4, 7, 9, 2);  // x = 2
   const struct {
     const char* name;
     Tree_entry x;
@@ -376,9 +392,9 @@ TEST(SubdivisionTree, SideOfEntryFollowsTheRules) {
                                                  {on, on2, H.vertex(2, 3, 3)})),
        0},
   };
-  for (const auto& c : cases) EXPECT_EQ(side_of_entry(n, c.x), c.side) << c.name;
-  EXPECT_TRUE(n.splitting_plane().has_on(P(2, -5, 8)));
-  EXPECT_TRUE(n.splitting_plane().has_on_negative_side(P(1, 0, 0)));
+  for (const auto& c : cases) EXPECT_EQ(side_of_entry(m, 0, c.x), c.side) << c.name;
+  EXPECT_TRUE(Subdivision_tree::splitting_plane(m, 0).has_on(P(2, -5, 8)));
+  EXPECT_TRUE(Subdivision_tree::splitting_plane(m, 0).has_on_negative_side(P(1, 0, 0)));
 }
 
 // The root splits at x = 1 (the median of x = 0, 1, 1, 2). An edge ending on the plane is stored
@@ -393,11 +409,11 @@ TEST(SubdivisionTree, EdgesTouchingTheRootPlane) {
   L.initialize(&H.S);
   const Node* root = L.tree()->root();
   ASSERT_FALSE(root->is_leaf());
-  ASSERT_EQ(root->axis, 0);
-  ASSERT_EQ(compare_coordinate(root->split_point, v1->point, 0), 0);
-  auto in_subtree = [](const Node* n, Tree_entry x) {
+  ASSERT_EQ(root->axis(), 0);
+  ASSERT_EQ(compare_coordinate(L.tree()->split_point(root), v1->point, 0), 0);
+  auto in_subtree = [&](const Node* n, Tree_entry x) {
     bool found = false;
-    for_each_leaf(n, [&](const Node* leaf) { found = found || holds(leaf, x); });
+    for_each_leaf(n, [&](const Node* leaf) { found = found || holds(*L.tree(), leaf, x); });
     return found;
   };
   const struct {
@@ -406,8 +422,8 @@ TEST(SubdivisionTree, EdgesTouchingTheRootPlane) {
   } cases[] = {{to_right, false, true}, {in_plane, true, true}, {across, true, true},
                {to_left, true, false}};
   for (const auto& c : cases) {
-    EXPECT_EQ(in_subtree(root->left, c.x), c.left);
-    EXPECT_EQ(in_subtree(root->right, c.x), c.right);
+    EXPECT_EQ(in_subtree(root->left(), c.x), c.left);
+    EXPECT_EQ(in_subtree(root->right(), c.x), c.right);
   }
   // The facet's outer cycle spans both sides; its hole lies right of the plane.
   expect_invariants(L, 4);
@@ -436,18 +452,18 @@ TEST(SubdivisionTree, PointsOnASplittingPlane) {
   const Subdivision_tree& T = *L.tree();
   const Node* root = T.root();
   ASSERT_FALSE(root->is_leaf());
-  ASSERT_EQ(compare_coordinate(root->split_point, b->point, 0), 0);
+  ASSERT_EQ(compare_coordinate(T.split_point(root), b->point, 0), 0);
   const Point_3 on = P(2, 5, 5);
   const Subdivision_tree::Leaf leaf = T.leaf_of_point(on);
   bool under_left = false;
-  for (const Node* x = leaf; x != nullptr; x = x->parent) under_left = under_left || x == root->left;
+  for (const Node* x = leaf; x != nullptr; x = T.parent(x)) under_left = under_left || x == root->left();
   EXPECT_TRUE(under_left) << "a point on the root plane goes left";
   int containing = 0;
   bool right_side = false;
   for_each_leaf(root, [&](const Node* l) {
     if (!T.leaf_contains(l, on)) return;
     ++containing;
-    for (const Node* x = l; x != nullptr; x = x->parent) right_side = right_side || x == root->right;
+    for (const Node* x = l; x != nullptr; x = T.parent(x)) right_side = right_side || x == root->right();
   });
   EXPECT_GE(containing, 2);
   EXPECT_TRUE(right_side);
@@ -505,12 +521,12 @@ TEST(SubdivisionTree, SegmentInASplittingPlaneFollowsTheLeftChild) {
   L.initialize(&H.S);
   const Subdivision_tree& T = *L.tree();
   ASSERT_FALSE(T.root()->is_leaf());
-  ASSERT_EQ(compare_coordinate(T.root()->split_point, b->point, 0), 0);
+  ASSERT_EQ(compare_coordinate(T.split_point(T.root()), b->point, 0), 0);
   const auto parts = T.leaves_along_segment(Segment_3(P(2, -1, 0), P(2, 4, 4)));
   ASSERT_FALSE(parts.empty());
   for (const auto& p : parts) {
     bool under_left = false;
-    for (const Node* x = p.leaf; x != nullptr; x = x->parent) under_left = under_left || x == T.root()->left;
+    for (const Node* x = p.leaf; x != nullptr; x = T.parent(x)) under_left = under_left || x == T.root()->left();
     EXPECT_TRUE(under_left);
   }
 }
@@ -552,7 +568,7 @@ TEST(SubdivisionTree, ObjectsAlongSegmentComeOnceInFirstOccurrenceOrder) {
   const Segment_3 s(P(-1, 0, 3), P(11, 10, 7));
   std::vector<Tree_entry> expected;
   for (const auto& part : T.leaves_along_segment(s))
-    for (Tree_entry x : part.leaf->entries)
+    for (Tree_entry x : T.entries(part.leaf))
       if (std::find(expected.begin(), expected.end(), x) == expected.end()) expected.push_back(x);
   std::vector<Tree_entry> got{Tree_entry(R.vertices[0])};
   T.objects_along_segment(s, got);
@@ -560,28 +576,40 @@ TEST(SubdivisionTree, ObjectsAlongSegmentComeOnceInFirstOccurrenceOrder) {
   EXPECT_GT(got.size(), 3u);
 }
 
-TEST(SubdivisionTree, InsertionAndRemovalKeepTheSideRules) {
+// Insertions and removals change each leaf exactly as on a list of its own: an item goes into
+// every leaf the side rules send it to, a vertex after the leaf's last vertex, an edge or facet
+// at the end; removal keeps the order of the survivors. A leaf may grow, shrink and grow again.
+TEST(SubdivisionTree, InsertionAndRemovalKeepTheSideRulesAndTheOrder) {
   test::Random_complex R;
   test::make_random_complex(R, 5, 40, 30, 10, 8);
   SNC_point_locator_by_spatial_subdivision L;
   L.initialize(&R.H.S);
+  const Subdivision_tree& T = *L.tree();
+  std::vector<const Node*> leaves;
+  for_each_leaf(T.root(), [&](const Node* leaf) { leaves.push_back(leaf); });
+  std::vector<std::vector<Tree_entry>> model;
+  for (const Node* leaf : leaves) model.push_back(entries_of(T, leaf));
+  auto insert = [&](Tree_entry x) {
+    if (x.is_vertex()) L.add_vertex(x.vertex());
+    else if (x.is_edge()) L.add_edge(x.edge());
+    else L.add_facet(x.facet());
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+      if (!belongs(T, leaves[i], x)) continue;
+      std::vector<Tree_entry>& m = model[i];
+      m.insert(x.is_vertex() ? std::find_if(m.begin(), m.end(), [](Tree_entry y) { return !y.is_vertex(); })
+                             : m.end(),
+               x);
+    }
+  };
+  auto expect_model = [&] {
+    for (std::size_t i = 0; i < leaves.size(); ++i) EXPECT_EQ(entries_of(T, leaves[i]), model[i]) << "leaf " << i;
+  };
   Vertex_handle v = R.H.vertex(3, 4, 5);
   Vertex_handle w = R.H.vertex(0, 8, 1);
   SVertex_handle e = R.H.edge(v, w);
   Halffacet_handle f = R.H.facet({v, w, R.vertices[0]});
-  L.add_vertex(v);
-  L.add_vertex(w);
-  L.add_edge(e);
-  L.add_facet(f);
-  for_each_leaf(L.tree()->root(), [&](const Node* leaf) {
-    for (Tree_entry x : {Tree_entry(v), Tree_entry(w), Tree_entry(e), Tree_entry(f)})
-      EXPECT_EQ(holds(leaf, x), belongs(leaf, x));
-    bool past_vertices = false;
-    for (Tree_entry x : leaf->entries) {
-      past_vertices = past_vertices || !x.is_vertex();
-      EXPECT_FALSE(past_vertices && x.is_vertex());
-    }
-  });
+  for (Tree_entry x : {Tree_entry(e), Tree_entry(v), Tree_entry(w), Tree_entry(f)}) insert(x);
+  expect_model();
 
   Subdivision_tree::Live_set live_v, live_e, live_f;
   for (Vertex_handle x : R.vertices) live_v.insert(x);
@@ -592,16 +620,19 @@ TEST(SubdivisionTree, InsertionAndRemovalKeepTheSideRules) {
   live_e.insert(e);
   live_f.insert(f);
   EXPECT_FALSE(L.remove_dead(live_v, live_e, live_f));
+  expect_model();
   live_v.erase(w);
   live_e.erase(e);
   live_f.erase(R.facets[0]);
+  live_v.erase(R.vertices[1]);
   EXPECT_TRUE(L.remove_dead(live_v, live_e, live_f));
-  for_each_leaf(L.tree()->root(), [&](const Node* leaf) {
-    EXPECT_FALSE(holds(leaf, Tree_entry(w)));
-    EXPECT_FALSE(holds(leaf, Tree_entry(e)));
-    EXPECT_FALSE(holds(leaf, Tree_entry(R.facets[0])));
-    EXPECT_EQ(holds(leaf, Tree_entry(v)), belongs(leaf, Tree_entry(v)));
-  });
+  for (std::vector<Tree_entry>& m : model)
+    std::erase_if(m, [&](Tree_entry x) { return x == Tree_entry(w) || x == Tree_entry(e) || x == Tree_entry(R.facets[0]) || x == Tree_entry(R.vertices[1]); });
+  expect_model();
+
+  // Again into shrunk leaves, some still in their build place, some moved by the first round.
+  for (Tree_entry x : {Tree_entry(R.vertices[1]), Tree_entry(R.facets[0]), Tree_entry(w)}) insert(x);
+  expect_model();
 }
 
 }  // namespace

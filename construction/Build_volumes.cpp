@@ -120,20 +120,21 @@ class Volume_builder {
     }
     parent_.resize(sfaces_.size());
     for (std::uint32_t i = 0; i < parent_.size(); ++i) parent_[i] = i;
-    facets_.reserve(snc_.number_of_halffacets());
-    for (Halffacet_handle g : snc_.halffacets()) facets_.push_back(g);
-    facet_first_.assign(facets_.size(), none);
+    // The halffacets by list position, only while the shells are numbered.
+    const std::vector<Halffacet_handle> facets =
+        parallel::listed<Halffacet_handle>(snc_.halffacets(), snc_.number_of_halffacets());
+    facet_first_.assign(facets.size(), none);
     struct Chunk_joins {
       std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
     };
-    std::vector<Chunk_joins> joins(parallel::chunk_count(facets_.size(), facets_per_chunk));
+    std::vector<Chunk_joins> joins(parallel::chunk_count(facets.size(), facets_per_chunk));
     parallel::for_each_chunk_merged(
         joins.size(),
         [&](std::size_t c) {
-          const std::size_t last = std::min(facets_.size(), (c + 1) * facets_per_chunk);
+          const std::size_t last = std::min(facets.size(), (c + 1) * facets_per_chunk);
           auto& pairs = joins[c].pairs;
           for (std::size_t i = c * facets_per_chunk; i < last; ++i)
-            facet_first_[i] = across_boundary(facets_[i], [&](std::uint32_t a, std::uint32_t b) { pairs.emplace_back(a, b); });
+            facet_first_[i] = across_boundary(facets[i], [&](std::uint32_t a, std::uint32_t b) { pairs.emplace_back(a, b); });
         },
         [&](std::size_t c) {
           for (const auto& [a, b] : joins[c].pairs) join(a, b);
@@ -160,13 +161,14 @@ class Volume_builder {
         sh.tied = false;
       }
     }
+    std::vector<std::uint32_t>().swap(parent_);
     // Where a shell has several sfaces at its smallest vertex, the walk decides which it meets first.
     for (Shell& sh : shells_)
       if (sh.tied) sh.minimal = minimal_by_walk(sh.first);
     // Halves of a pair in two shells close both (a pair is made as two neighbours in the list).
-    for (std::size_t i = 0; i < facets_.size(); ++i) {
-      const Halffacet_handle twin = facets_[i]->twin;
-      const bool next_is_twin = i + 1 < facets_.size() && facets_[i + 1] == twin;
+    for (std::size_t i = 0; i < facets.size(); ++i) {
+      const Halffacet_handle twin = facets[i]->twin;
+      const bool next_is_twin = i + 1 < facets.size() && facets[i + 1] == twin;
       const int k = facet_shell(i);
       const int t = next_is_twin ? facet_shell(i + 1) : shell(twin);
       if (k >= 0 && t >= 0 && k != t) shells_[k].closed = shells_[t].closed = true;
@@ -219,8 +221,9 @@ class Volume_builder {
       sfaces_[i]->volume = shells_[shell_of_[i]].volume;
       sfaces_[i]->info = nullptr;
     }
-    for (std::size_t i = 0; i < facets_.size(); ++i)
-      if (const int k = facet_shell(i); k >= 0) facets_[i]->volume = shells_[k].volume;
+    std::size_t i = 0;
+    for (Halffacet_handle g : snc_.halffacets())
+      if (const int k = facet_shell(i++); k >= 0) g->volume = shells_[k].volume;
   }
 
   // A closed shell whose smallest vertex does not see one of its own sfaces towards -x bounds a
@@ -334,9 +337,8 @@ class Volume_builder {
   Volume_handle outer_ = nullptr;
   std::vector<Shell> shells_;             // in the list order of their first sfaces
   std::vector<SFace_handle> sfaces_;      // by number: in list order
-  std::vector<std::uint32_t> parent_;     // the sface blocks
+  std::vector<std::uint32_t> parent_;     // the sface blocks, while the shells are numbered
   std::vector<int> shell_of_;             // by sface number
-  std::vector<Halffacet_handle> facets_;  // in list order
   std::vector<std::uint32_t> facet_first_;  // by halffacet: the first sface across it, or none
   int calls_ = 0;
 };

@@ -487,16 +487,15 @@ void build_facets(SNC_structure& snc, Entry_order order) {
 
   // The groups in chunks. A worker reads the group's cycles, points and list positions only: for
   // a group that is one outer cycle and nothing else (the common case) it finds the cycle's
-  // minimal shalfedge, the members of the cycle and of its twin cycle and the two entries. The
-  // calling thread then creates the halffacets group by group, in group order, exactly as the
-  // plane-by-plane construction would: one pair with its two entries for such a group, the full
-  // construction of build_facets_in_plane for any other. At last the members of the one-cycle
-  // groups are linked to their halffacets on threads; every shalfedge lies on one cycle, of one
-  // plane, so no other group's construction reads those links.
+  // minimal shalfedge and the entries of the cycle and of its twin cycle. The calling thread then
+  // creates the halffacets group by group, in group order, exactly as the plane-by-plane
+  // construction would: one pair with its two entries for such a group, the full construction of
+  // build_facets_in_plane for any other. At last the members of the one-cycle groups are linked
+  // to their halffacets on threads, walking the two cycles again (the links are not kept in
+  // between); every shalfedge lies on one cycle, of one plane, so no other group's construction
+  // reads or changes those links, and the walk reads none of them.
   struct Group_plan {
     SHalfedge_handle outer;  // the one outer cycle's minimal shalfedge, or null
-    std::uint32_t members_end;  // the end of the cycle's members, then of its twin's, in `members`
-    std::uint32_t twin_members_end;
     SHalfedge_handle entry;  // the entries of the cycle and of its twin cycle
     SHalfedge_handle twin_entry;
     Halffacet_handle facet;  // made by the calling thread
@@ -504,7 +503,6 @@ void build_facets(SNC_structure& snc, Entry_order order) {
   };
   struct Chunk_plan {
     std::vector<Group_plan> groups;
-    std::vector<SHalfedge_handle> members;
   };
   const std::size_t groups = bounds.size() - 1;
   const std::size_t chunks = parallel::chunk_count(groups, groups_per_chunk);
@@ -536,9 +534,8 @@ void build_facets(SNC_structure& snc, Entry_order order) {
   }
   std::vector<Chunk_plan> plans(chunks);
   for (Chunk_plan& plan : plans) {
-    // Made here, as the plane entries' buffers; a triangle's two cycles have six members.
+    // Made here, as the plane entries' buffers.
     plan.groups.reserve(groups_per_chunk);
-    plan.members.reserve(6 * groups_per_chunk);
   }
   parallel::for_each_chunk_merged(
       chunks,
@@ -547,25 +544,22 @@ void build_facets(SNC_structure& snc, Entry_order order) {
         Chunk_plan& plan = plans[c];
         Plane_entries scratch;
         for (std::size_t b = first; b < last; ++b) {
-          Group_plan g{nullptr, 0, 0, nullptr, nullptr, nullptr, false};
+          Group_plan g{nullptr, nullptr, nullptr, nullptr, false};
           fill_group(b, scratch);
           const SHalfedge_handle m = scratch.loops.empty() ? single_cycle_minimum(scratch.edges) : nullptr;
           // As attach_facet_cycle chooses: x itself, or in list order the first member.
-          const auto member = [&](SHalfedge_handle y, SHalfedge_handle& entry) {
-            plan.members.push_back(y);
-            if (list_order && list_position(y) < list_position(entry)) entry = y;
+          const auto first_listed = [](SHalfedge_handle x) {
+            SHalfedge_handle entry = x;
+            for (SHalfedge_handle y : N::facet_cycle(x))
+              if (list_position(y) < list_position(entry)) entry = y;
+            return entry;
           };
           if (m != nullptr && is_outer_at_smallest_vertex(m, plane_of(entries[bounds[b]]))) {
             g.outer = m;
-            g.entry = m;
-            g.twin_entry = m->twin;
+            g.entry = list_order ? first_listed(m) : m;
+            g.twin_entry = list_order ? first_listed(m->twin) : m->twin;
             g.mark = m->mark;
-            for (SHalfedge_handle y : N::facet_cycle(m)) member(y, g.entry);
           }
-          g.members_end = static_cast<std::uint32_t>(plan.members.size());
-          if (g.outer != nullptr)
-            for (SHalfedge_handle y : N::facet_cycle(m->twin)) member(y, g.twin_entry);
-          g.twin_members_end = static_cast<std::uint32_t>(plan.members.size());
           plan.groups.push_back(g);
         }
       },
@@ -585,14 +579,10 @@ void build_facets(SNC_structure& snc, Entry_order order) {
         }
       });
   parallel::for_each_chunk(chunks, [&](std::size_t c) {
-    const Chunk_plan& plan = plans[c];
-    std::uint32_t begin = 0;
-    for (const Group_plan& g : plan.groups) {
-      if (g.outer != nullptr) {
-        for (std::uint32_t i = begin; i < g.members_end; ++i) plan.members[i]->facet = g.facet;
-        for (std::uint32_t i = g.members_end; i < g.twin_members_end; ++i) plan.members[i]->facet = g.facet->twin;
-      }
-      begin = g.twin_members_end;
+    for (const Group_plan& g : plans[c].groups) {
+      if (g.outer == nullptr) continue;
+      for (SHalfedge_handle y : N::facet_cycle(g.outer)) y->facet = g.facet;
+      for (SHalfedge_handle y : N::facet_cycle(g.outer->twin)) y->facet = g.facet->twin;
     }
   });
   clear_positions();

@@ -9,6 +9,8 @@
 #include "construction/Nef_from_surface.h"
 #include "construction/Synthesis.h"
 #include "io/Nef3_writer.h"
+#include "kernel/Gmpz.h"
+#include "kernel/Vector_3.h"
 #include "snc/SNC_structure.h"
 #include "surface/Polyhedron_3.h"
 #include "tests/support/Mesh_solids.h"
@@ -160,6 +162,59 @@ TEST(Construction_threads, SurfaceChecksFindTheFirstFlaggedFacetOfAnyChunk) {
       EXPECT_EQ(c.first, k.first);
     }
     EXPECT_EQ(err.str(), "");
+  }
+}
+
+
+// Every svertex is paired with the one at the next vertex along its line, pointing back: along the
+// grid lines of the cube (several edges on one line), with small coordinates and with coordinates
+// beyond 2^62 (their lines keyed exactly), on one thread and on four.
+TEST(Construction_threads, SvertexPairsJoinNeighboursAlongTheirLines) {
+  const Surface s = grid_cube(4);
+  for (const char* zeros : {"", "00000000000000000000"}) {
+    // Every coordinate of the text with `zeros` appended: the cube scaled by that power of ten.
+    std::string text;
+    const std::string plain = off_text(s);
+    std::istringstream lines(plain);
+    std::string line;
+    for (int k = 0; std::getline(lines, line); ++k) {
+      if (k >= 2 && k < 2 + static_cast<int>(s.points.size())) {
+        std::istringstream words(line);
+        std::string word;
+        while (words >> word) text += word + zeros + " ";
+        text += "\n";
+      } else {
+        text += line + "\n";
+      }
+    }
+    Gmpz step(1);
+    for (const char* z = zeros; *z != '\0'; ++z) step = step * Gmpz(10);
+    for (std::size_t threads : {1u, 4u}) {
+      SCOPED_TRACE(std::string(zeros).size());
+      SCOPED_TRACE(threads);
+      Polyhedron_3 P;
+      std::istringstream in(text);
+      in >> P;
+      std::ostringstream err;
+      compute_facet_planes(P, err);
+      ASSERT_TRUE(check_surface(P).ok());
+      SNC_structure S;
+      build_surface_sphere_maps(S, P, err, threads);
+      pair_svertices(S, threads);
+      std::size_t checked = 0;
+      for (SVertex_handle e : S.svertices()) {
+        ASSERT_NE(e->twin, nullptr);
+        ASSERT_EQ(e->twin->twin, e);
+        const Vector_3 v = e->twin->source->point - e->source->point;
+        EXPECT_TRUE(same_direction(v, e->point.to_vector()));
+        EXPECT_TRUE(same_direction(-v, e->twin->point.to_vector()));
+        // One grid step in every coordinate that changes: the next vertex, none skipped.
+        for (const Gmpz& c : {v.hx(), v.hy(), v.hz()})
+          EXPECT_TRUE(c.is_zero() || abs(c) == step * v.hw());
+        ++checked;
+      }
+      EXPECT_EQ(checked, P.size_of_halfedges());
+    }
   }
 }
 

@@ -167,12 +167,12 @@ TEST(Construction_threads, SurfaceChecksFindTheFirstFlaggedFacetOfAnyChunk) {
 
 
 // Every svertex is paired with the one at the next vertex along its line, pointing back: along the
-// grid lines of the cube (several edges on one line), with small coordinates and with coordinates
-// beyond 2^62 (their lines keyed exactly), on one thread and on four.
+// grid lines of the cube (several edges on one line), with small coordinates, and moved far off
+// so that the lines' reduced keys need 64 bits or more than 64 bits, on one thread and on four.
 TEST(Construction_threads, SvertexPairsJoinNeighboursAlongTheirLines) {
-  const Surface s = grid_cube(4);
-  for (const char* zeros : {"", "00000000000000000000"}) {
-    // Every coordinate of the text with `zeros` appended: the cube scaled by that power of ten.
+  const Surface s = grid_cube(4);  // coordinates 0 to 4: one digit each
+  // Every coordinate (one digit) written after `prefix`: the cube moved by 10^16 or by 10^20.
+  for (const std::string prefix : {"", "1000000000000000", "10000000000000000000"}) {
     std::string text;
     const std::string plain = off_text(s);
     std::istringstream lines(plain);
@@ -181,16 +181,14 @@ TEST(Construction_threads, SvertexPairsJoinNeighboursAlongTheirLines) {
       if (k >= 2 && k < 2 + static_cast<int>(s.points.size())) {
         std::istringstream words(line);
         std::string word;
-        while (words >> word) text += word + zeros + " ";
+        while (words >> word) text += prefix + word + " ";
         text += "\n";
       } else {
         text += line + "\n";
       }
     }
-    Gmpz step(1);
-    for (const char* z = zeros; *z != '\0'; ++z) step = step * Gmpz(10);
     for (std::size_t threads : {1u, 4u}) {
-      SCOPED_TRACE(std::string(zeros).size());
+      SCOPED_TRACE(prefix);
       SCOPED_TRACE(threads);
       Polyhedron_3 P;
       std::istringstream in(text);
@@ -210,7 +208,7 @@ TEST(Construction_threads, SvertexPairsJoinNeighboursAlongTheirLines) {
         EXPECT_TRUE(same_direction(-v, e->twin->point.to_vector()));
         // One grid step in every coordinate that changes: the next vertex, none skipped.
         for (const Gmpz& c : {v.hx(), v.hy(), v.hz()})
-          EXPECT_TRUE(c.is_zero() || abs(c) == step * v.hw());
+          EXPECT_TRUE(c.is_zero() || abs(c) == v.hw());
         ++checked;
       }
       EXPECT_EQ(checked, P.size_of_halfedges());

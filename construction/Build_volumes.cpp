@@ -113,8 +113,8 @@ class Volume_builder {
   // svertex joins the sfaces at its two ends. The blocks are kept over sface numbers (in the
   // sfaces' scratch words, in list order); the halffacets' cycles are walked in chunks.
   void number_shells() {
-    // The sfaces and halffacets by list position, and the first sface across every halffacet,
-    // only while the shells are numbered: none of them is alive while the point locator builds.
+    // The sfaces and halffacets by list position only while the shells are numbered: neither is
+    // alive while the point locator builds.
     const std::vector<SFace_handle> sfaces = parallel::listed<SFace_handle>(snc_.sfaces(), snc_.number_of_sfaces());
     for (std::size_t i = 0; i < sfaces.size(); ++i)
       sfaces[i]->info = reinterpret_cast<void*>(static_cast<std::uintptr_t>(i));
@@ -122,7 +122,7 @@ class Volume_builder {
     for (std::uint32_t i = 0; i < parent_.size(); ++i) parent_[i] = i;
     const std::vector<Halffacet_handle> facets =
         parallel::listed<Halffacet_handle>(snc_.halffacets(), snc_.number_of_halffacets());
-    std::vector<std::uint32_t> facet_first(facets.size(), none);
+    facet_first_.assign(facets.size(), none);
     struct Chunk_joins {
       std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
     };
@@ -133,7 +133,7 @@ class Volume_builder {
           const std::size_t last = std::min(facets.size(), (c + 1) * facets_per_chunk);
           auto& pairs = joins[c].pairs;
           for (std::size_t i = c * facets_per_chunk; i < last; ++i)
-            facet_first[i] = across_boundary(facets[i], [&](std::uint32_t a, std::uint32_t b) { pairs.emplace_back(a, b); });
+            facet_first_[i] = across_boundary(facets[i], [&](std::uint32_t a, std::uint32_t b) { pairs.emplace_back(a, b); });
         },
         [&](std::size_t c) {
           for (const auto& [a, b] : joins[c].pairs) join(a, b);
@@ -165,7 +165,6 @@ class Volume_builder {
     for (Shell& sh : shells_)
       if (sh.tied) sh.minimal = minimal_by_walk(sh.first);
     // Halves of a pair in two shells close both (a pair is made as two neighbours in the list).
-    const auto facet_shell = [&](std::size_t i) { return facet_first[i] != none ? shell_of_[facet_first[i]] : -1; };
     for (std::size_t i = 0; i < facets.size(); ++i) {
       const Halffacet_handle twin = facets[i]->twin;
       const bool next_is_twin = i + 1 < facets.size() && facets[i + 1] == twin;
@@ -193,6 +192,11 @@ class Volume_builder {
     return minimal.m;
   }
 
+  // The shell of the halffacet at list position i; -1 for none.
+  int facet_shell(std::size_t i) const {
+    return facet_first_[i] != none ? shell_of_[facet_first_[i]] : -1;
+  }
+
   // The shell of an sface or halffacet of this structure; -1 for none.
   int shell(SFace_const_handle s) const {
     if (s == nullptr) return -1;
@@ -212,19 +216,15 @@ class Volume_builder {
   }
 
   // Every sface and halffacet takes the volume of its shell; the scratch words are cleared.
-  // The halffacets find their shells through the sfaces across them again, in chunks.
   void set_volumes() {
-    const std::vector<Halffacet_handle> facets =
-        parallel::listed<Halffacet_handle>(snc_.halffacets(), snc_.number_of_halffacets());
-    parallel::for_each_chunk(parallel::chunk_count(facets.size(), facets_per_chunk), [&](std::size_t c) {
-      for (std::size_t i = c * facets_per_chunk; i < std::min(facets.size(), (c + 1) * facets_per_chunk); ++i)
-        if (const int k = shell(facets[i]); k >= 0) facets[i]->volume = shells_[k].volume;
-    });
     std::uint32_t i = 0;
     for (SFace_handle f : snc_.sfaces()) {
       f->volume = shells_[shell_of_[i++]].volume;
       f->info = nullptr;
     }
+    std::size_t k = 0;
+    for (Halffacet_handle g : snc_.halffacets())
+      if (const int sh = facet_shell(k++); sh >= 0) g->volume = shells_[sh].volume;
   }
 
   // A closed shell whose smallest vertex does not see one of its own sfaces towards -x bounds a
@@ -339,6 +339,7 @@ class Volume_builder {
   std::vector<Shell> shells_;             // in the list order of their first sfaces
   std::vector<std::uint32_t> parent_;     // the sface blocks, while the shells are numbered
   std::vector<int> shell_of_;             // by sface number
+  std::vector<std::uint32_t> facet_first_;  // by halffacet: the first sface across it, or none
   int calls_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -61,23 +62,17 @@ std::uintptr_t list_position(H x) {
   return x->info;
 }
 
-// Numbers the shalfloops, and the shalfedges unless they are listed in `edges` (then numbered
-// there, in chunks on threads), in their scratch words, in list order; with `clear`, empties
-// those scratch words instead.
-void write_list_positions(SNC_structure& snc, const std::vector<SHalfedge_handle>& edges,
+// Numbers the shalfedges (all of them, listed in `edges`, in chunks on threads) and the
+// shalfloops (`loops`) in their scratch words, in list order; with `clear`, empties those
+// scratch words instead.
+void write_list_positions(const std::vector<SHalfedge_handle>& edges, const std::vector<SHalfloop_handle>& loops,
                           std::size_t per_chunk, bool clear) {
   auto position = [clear](std::size_t k) { return clear ? Scratch_word(0) : static_cast<Scratch_word>(k); };
-  std::size_t k = 0;
-  if (edges.empty()) {
-    for (SHalfedge_handle e : snc.shalfedges()) e->info = position(k++);
-  } else {
-    parallel::for_each_chunk(parallel::chunk_count(edges.size(), per_chunk), [&](std::size_t c) {
-      for (std::size_t i = c * per_chunk; i < std::min(edges.size(), (c + 1) * per_chunk); ++i)
-        edges[i]->info = position(i);
-    });
-  }
-  k = 0;
-  for (SHalfloop_handle l : snc.shalfloops()) l->info = position(k++);
+  parallel::for_each_chunk(parallel::chunk_count(edges.size(), per_chunk), [&](std::size_t c) {
+    for (std::size_t i = c * per_chunk; i < std::min(edges.size(), (c + 1) * per_chunk); ++i)
+      edges[i]->info = position(i);
+  });
+  for (std::size_t k = 0; k < loops.size(); ++k) loops[k]->info = position(k);
 }
 
 // x's cycle becomes a boundary cycle of f, x's twin's cycle one of f's twin. The entries are x
@@ -319,10 +314,11 @@ namespace {
 struct Plane_entry {
   std::array<std::int64_t, 4> small;
   std::uint32_t big;  // index of the exact plane, or no_big
-  bool is_loop;
-  std::uint32_t position;  // shalfedges first, then shalfloops, each in list order
-  void* item;
+  // The item's list position among the shalfedges, or the number of shalfedges plus its list
+  // position among the shalfloops; the entry stands for the twin of that item.
+  std::uint32_t position;
 };
+static_assert(sizeof(Plane_entry) == 40);
 constexpr std::uint32_t no_big = ~std::uint32_t(0);
 
 // Plane groups per chunk of the parallel pass: fixed, so the chunks never depend on the thread
@@ -364,25 +360,27 @@ void build_facets(SNC_structure& snc) { build_facets(snc, Entry_order::synthesis
 void build_facets(SNC_structure& snc, Entry_order order) {
   const bool list_order = order == Entry_order::list_order;
   const bool several_threads = parallel::thread_count() >= 2;
-  // With threads, the shalfedges are listed once: their planes are computed from the list, and
-  // their list positions written and cleared from it side by side.
-  std::vector<SHalfedge_handle> items;
-  if (several_threads && snc.number_of_shalfedges() > items_per_chunk)
-    items = parallel::listed<SHalfedge_handle>(snc.shalfedges(), snc.number_of_shalfedges());
-  if (list_order) write_list_positions(snc, items, items_per_chunk, false);
+  // The shalfedges and shalfloops are listed once: their planes are computed from the lists, an
+  // entry finds its item from its list position, and the shalfedges' list positions are written
+  // and cleared from the list side by side.
+  const std::vector<SHalfedge_handle> items =
+      parallel::listed<SHalfedge_handle>(snc.shalfedges(), snc.number_of_shalfedges());
+  const std::vector<SHalfloop_handle> loop_items =
+      parallel::listed<SHalfloop_handle>(snc.shalfloops(), snc.number_of_shalfloops());
+  if (items.size() + loop_items.size() >= no_big) throw std::length_error("too many shalfedges for the facets");
+  if (list_order) write_list_positions(items, loop_items, items_per_chunk, false);
   const auto clear_positions = [&] {
-    if (list_order) write_list_positions(snc, items, items_per_chunk, true);
+    if (list_order) write_list_positions(items, loop_items, items_per_chunk, true);
   };
-  // Every item with its reduced plane, in one vector sorted once by the plane's coefficients
+  // Every item with its reduced plane, in one array sorted once by the plane's coefficients
   // (exact lexicographic order, machine integers where they fit) and, within a plane, shalfedges
-  // before shalfloops, each in list order. The planes are then built in that order.
-  std::vector<Plane_entry> listed;  // one thread: the entries, made in list order
-  std::unique_ptr<Plane_entry[]> gathered;  // threads: the entries, gathered from the chunks
-  std::span<Plane_entry> entries;
+  // before shalfloops, each in list order. The planes are then built in that order. The
+  // shalfedges' entries are counted, then written in chunks straight to their places, so that
+  // the array's pages are first touched on the threads; a chunk's exact planes are kept aside and
+  // renumbered in chunk order.
   std::vector<Plane_3> big_planes;
-  // The entry of one item at position 0; its exact plane, when it does not fit, goes to `big`.
-  auto entry_of = [](const Point_3& p, const Great_circle& c, bool is_loop, void* item, std::vector<Plane_3>& big) {
-    Plane_entry entry{{}, no_big, is_loop, 0, item};
+  auto entry_of = [](const Point_3& p, const Great_circle& c, std::uint32_t position, std::vector<Plane_3>& big) {
+    Plane_entry entry{{}, no_big, position};
     if (!small_plane(p, c, entry.small)) {
       Plane_3 h = reduce_by_gcd(Plane_3(p, c.orthogonal_direction()));
       if (!small_plane_of(h, entry.small)) {
@@ -393,64 +391,46 @@ void build_facets(SNC_structure& snc, Entry_order order) {
     }
     return entry;
   };
-  auto add_edge = [&](SHalfedge_handle e, std::vector<Plane_entry>& to, std::vector<Plane_3>& big) {
-    const Great_circle& c = e->circle;
-    if (plane_sign(c.a(), c.b(), c.c()) >= 0) to.push_back(entry_of(vertex_of(e)->point, c, false, e->twin, big));
-  };
-  // The shalfloops' entries after the shalfedges', numbered on from `first`.
-  auto add_loops = [&](std::vector<Plane_entry>& to, std::uint32_t first) {
-    for (SHalfloop_handle l : snc.shalfloops()) {
-      const Great_circle& c = l->circle;
-      if (plane_sign(c.a(), c.b(), c.c()) < 0) continue;
-      to.push_back(entry_of(N::vertex(l)->point, c, true, l->twin, big_planes));
-      to.back().position = first++;
+  // One item of each pair has an entry: the one whose circle's plane is the key orientation.
+  auto has_entry = [](const Great_circle& c) { return plane_sign(c.a(), c.b(), c.c()) >= 0; };
+  const std::size_t item_chunks = parallel::chunk_count(items.size(), items_per_chunk);
+  std::vector<std::uint32_t> chunk_first(item_chunks + 1, 0);  // the first entry of every chunk
+  parallel::for_each_chunk(item_chunks, [&](std::size_t c) {
+    std::uint32_t count = 0;
+    for (std::size_t i = c * items_per_chunk; i < std::min(items.size(), (c + 1) * items_per_chunk); ++i)
+      if (has_entry(items[i]->circle)) ++count;
+    chunk_first[c + 1] = count;
+  });
+  for (std::size_t c = 0; c < item_chunks; ++c) chunk_first[c + 1] += chunk_first[c];
+  const std::uint32_t edge_entries = chunk_first[item_chunks];
+  std::size_t loop_entries = 0;
+  for (SHalfloop_handle l : loop_items)
+    if (has_entry(l->circle)) ++loop_entries;
+  const std::unique_ptr<Plane_entry[]> storage = std::make_unique_for_overwrite<Plane_entry[]>(edge_entries + loop_entries);
+  const std::span<Plane_entry> entries(storage.get(), edge_entries + loop_entries);
+  std::vector<std::vector<Plane_3>> chunk_big(item_chunks);
+  parallel::for_each_chunk(item_chunks, [&](std::size_t c) {
+    Plane_entry* to = storage.get() + chunk_first[c];
+    for (std::size_t i = c * items_per_chunk; i < std::min(items.size(), (c + 1) * items_per_chunk); ++i) {
+      const SHalfedge_handle e = items[i];
+      if (has_entry(e->circle)) *to++ = entry_of(vertex_of(e)->point, e->circle, static_cast<std::uint32_t>(i), chunk_big[c]);
     }
-  };
-  if (items.empty()) {
-    listed.reserve(snc.number_of_shalfedges() / 2 + snc.number_of_shalfloops() / 2);
-    for (SHalfedge_handle e : snc.shalfedges()) add_edge(e, listed, big_planes);
-    for (std::uint32_t k = 0; k < listed.size(); ++k) listed[k].position = k;
-    add_loops(listed, static_cast<std::uint32_t>(listed.size()));
-    entries = listed;
-  } else {
-    // The shalfedges' planes in chunks, each into entries of its own, then gathered in chunk order
-    // into one array (positions and exact-plane indices renumbered as if made in one pass), the
-    // chunks copied side by side, so that the array's pages are first touched on the threads.
-    struct Entry_chunk {
-      std::vector<Plane_entry> entries;
-      std::vector<Plane_3> big;
-      std::uint32_t first = 0;  // the position of the chunk's first entry
-      std::uint32_t big_offset = 0;
-    };
-    // The buffers are made here, not on the workers: memory freed on the calling thread goes
-    // back where the later stages allocate.
-    std::vector<Entry_chunk> parts(parallel::chunk_count(items.size(), items_per_chunk));
-    for (Entry_chunk& part : parts) part.entries.reserve(items_per_chunk / 2 + 1);  // one of each pair
-    parallel::for_each_chunk(parts.size(), [&](std::size_t c) {
-      const std::size_t last = std::min(items.size(), (c + 1) * items_per_chunk);
-      for (std::size_t i = c * items_per_chunk; i < last; ++i) add_edge(items[i], parts[c].entries, parts[c].big);
-    });
-    std::uint32_t edge_entries = 0;
-    for (Entry_chunk& part : parts) {
-      part.first = edge_entries;
-      part.big_offset = static_cast<std::uint32_t>(big_planes.size());
-      edge_entries += static_cast<std::uint32_t>(part.entries.size());
-      for (Plane_3& h : part.big) big_planes.push_back(std::move(h));
-    }
-    std::vector<Plane_entry> loops;
-    add_loops(loops, edge_entries);
-    gathered = std::make_unique_for_overwrite<Plane_entry[]>(edge_entries + loops.size());
-    parallel::for_each_chunk(parts.size(), [&](std::size_t c) {
-      Plane_entry* to = gathered.get() + parts[c].first;
-      std::uint32_t position = parts[c].first;
-      for (Plane_entry entry : parts[c].entries) {
-        entry.position = position++;
-        if (entry.big != no_big) entry.big += parts[c].big_offset;
-        *to++ = entry;
-      }
-    });
-    std::copy(loops.begin(), loops.end(), gathered.get() + edge_entries);
-    entries = std::span<Plane_entry>(gathered.get(), edge_entries + loops.size());
+  });
+  for (std::size_t c = 0; c < item_chunks; ++c) {
+    if (chunk_big[c].empty()) continue;
+    const auto offset = static_cast<std::uint32_t>(big_planes.size());
+    for (std::uint32_t k = chunk_first[c]; k < chunk_first[c + 1]; ++k)
+      if (entries[k].big != no_big) entries[k].big += offset;
+    for (Plane_3& h : chunk_big[c]) big_planes.push_back(std::move(h));
+  }
+  std::vector<std::vector<Plane_3>>().swap(chunk_big);
+  std::vector<std::uint32_t>().swap(chunk_first);
+  // The shalfloops' entries after the shalfedges', their positions after the shalfedges' too.
+  Plane_entry* loop_to = storage.get() + edge_entries;
+  for (std::size_t k = 0; k < loop_items.size(); ++k) {
+    const SHalfloop_handle l = loop_items[k];
+    if (has_entry(l->circle))
+      *loop_to++ = entry_of(N::vertex(l)->point, l->circle, static_cast<std::uint32_t>(items.size() + k), big_planes);
   }
   auto coefficient_compare = [&](const Plane_entry& x, const Plane_entry& y, int i) {
     if (x.big == no_big && y.big == no_big)
@@ -487,16 +467,15 @@ void build_facets(SNC_structure& snc, Entry_order order) {
 
   // The groups in chunks. A worker reads the group's cycles, points and list positions only: for
   // a group that is one outer cycle and nothing else (the common case) it finds the cycle's
-  // minimal shalfedge, the members of the cycle and of its twin cycle and the two entries. The
-  // calling thread then creates the halffacets group by group, in group order, exactly as the
-  // plane-by-plane construction would: one pair with its two entries for such a group, the full
-  // construction of build_facets_in_plane for any other. At last the members of the one-cycle
-  // groups are linked to their halffacets on threads; every shalfedge lies on one cycle, of one
-  // plane, so no other group's construction reads those links.
+  // minimal shalfedge and the entries of the cycle and of its twin cycle. The calling thread then
+  // creates the halffacets group by group, in group order, exactly as the plane-by-plane
+  // construction would: one pair with its two entries for such a group, the full construction of
+  // build_facets_in_plane for any other. At last the members of the one-cycle groups are linked
+  // to their halffacets on threads, walking the two cycles again (the links are not kept in
+  // between); every shalfedge lies on one cycle, of one plane, so no other group's construction
+  // reads or changes those links, and the walk reads none of them.
   struct Group_plan {
     SHalfedge_handle outer;  // the one outer cycle's minimal shalfedge, or null
-    std::uint32_t members_end;  // the end of the cycle's members, then of its twin's, in `members`
-    std::uint32_t twin_members_end;
     SHalfedge_handle entry;  // the entries of the cycle and of its twin cycle
     SHalfedge_handle twin_entry;
     Halffacet_handle facet;  // made by the calling thread
@@ -504,7 +483,6 @@ void build_facets(SNC_structure& snc, Entry_order order) {
   };
   struct Chunk_plan {
     std::vector<Group_plan> groups;
-    std::vector<SHalfedge_handle> members;
   };
   const std::size_t groups = bounds.size() - 1;
   const std::size_t chunks = parallel::chunk_count(groups, groups_per_chunk);
@@ -517,10 +495,11 @@ void build_facets(SNC_structure& snc, Entry_order order) {
     group.edges.clear();
     group.loops.clear();
     for (std::size_t k = bounds[b]; k < bounds[b + 1]; ++k) {
-      if (entries[k].is_loop)
-        group.loops.push_back(static_cast<SHalfloop_handle>(entries[k].item));
+      const std::uint32_t position = entries[k].position;
+      if (position < items.size())
+        group.edges.push_back(items[position]->twin);
       else
-        group.edges.push_back(static_cast<SHalfedge_handle>(entries[k].item));
+        group.loops.push_back(loop_items[position - items.size()]->twin);
     }
   };
   Plane_entries group;
@@ -536,9 +515,8 @@ void build_facets(SNC_structure& snc, Entry_order order) {
   }
   std::vector<Chunk_plan> plans(chunks);
   for (Chunk_plan& plan : plans) {
-    // Made here, as the plane entries' buffers; a triangle's two cycles have six members.
+    // Made here, as the plane entries' buffers.
     plan.groups.reserve(groups_per_chunk);
-    plan.members.reserve(6 * groups_per_chunk);
   }
   parallel::for_each_chunk_merged(
       chunks,
@@ -547,25 +525,22 @@ void build_facets(SNC_structure& snc, Entry_order order) {
         Chunk_plan& plan = plans[c];
         Plane_entries scratch;
         for (std::size_t b = first; b < last; ++b) {
-          Group_plan g{nullptr, 0, 0, nullptr, nullptr, nullptr, false};
+          Group_plan g{nullptr, nullptr, nullptr, nullptr, false};
           fill_group(b, scratch);
           const SHalfedge_handle m = scratch.loops.empty() ? single_cycle_minimum(scratch.edges) : nullptr;
           // As attach_facet_cycle chooses: x itself, or in list order the first member.
-          const auto member = [&](SHalfedge_handle y, SHalfedge_handle& entry) {
-            plan.members.push_back(y);
-            if (list_order && list_position(y) < list_position(entry)) entry = y;
+          const auto first_listed = [](SHalfedge_handle x) {
+            SHalfedge_handle entry = x;
+            for (SHalfedge_handle y : N::facet_cycle(x))
+              if (list_position(y) < list_position(entry)) entry = y;
+            return entry;
           };
           if (m != nullptr && is_outer_at_smallest_vertex(m, plane_of(entries[bounds[b]]))) {
             g.outer = m;
-            g.entry = m;
-            g.twin_entry = m->twin;
+            g.entry = list_order ? first_listed(m) : m;
+            g.twin_entry = list_order ? first_listed(m->twin) : m->twin;
             g.mark = m->mark;
-            for (SHalfedge_handle y : N::facet_cycle(m)) member(y, g.entry);
           }
-          g.members_end = static_cast<std::uint32_t>(plan.members.size());
-          if (g.outer != nullptr)
-            for (SHalfedge_handle y : N::facet_cycle(m->twin)) member(y, g.twin_entry);
-          g.twin_members_end = static_cast<std::uint32_t>(plan.members.size());
           plan.groups.push_back(g);
         }
       },
@@ -585,14 +560,10 @@ void build_facets(SNC_structure& snc, Entry_order order) {
         }
       });
   parallel::for_each_chunk(chunks, [&](std::size_t c) {
-    const Chunk_plan& plan = plans[c];
-    std::uint32_t begin = 0;
-    for (const Group_plan& g : plan.groups) {
-      if (g.outer != nullptr) {
-        for (std::uint32_t i = begin; i < g.members_end; ++i) plan.members[i]->facet = g.facet;
-        for (std::uint32_t i = g.members_end; i < g.twin_members_end; ++i) plan.members[i]->facet = g.facet->twin;
-      }
-      begin = g.twin_members_end;
+    for (const Group_plan& g : plans[c].groups) {
+      if (g.outer == nullptr) continue;
+      for (SHalfedge_handle y : N::facet_cycle(g.outer)) y->facet = g.facet;
+      for (SHalfedge_handle y : N::facet_cycle(g.outer->twin)) y->facet = g.facet->twin;
     }
   });
   clear_positions();

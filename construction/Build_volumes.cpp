@@ -113,27 +113,27 @@ class Volume_builder {
   // svertex joins the sfaces at its two ends. The blocks are kept over sface numbers (in the
   // sfaces' scratch words, in list order); the halffacets' cycles are walked in chunks.
   void number_shells() {
-    sfaces_.reserve(snc_.number_of_sfaces());
-    for (SFace_handle f : snc_.sfaces()) {
-      f->info = static_cast<Scratch_word>(sfaces_.size());
-      sfaces_.push_back(f);
-    }
-    parent_.resize(sfaces_.size());
+    // The sfaces and halffacets by list position only while the shells are numbered: neither is
+    // alive while the point locator builds.
+    const std::vector<SFace_handle> sfaces = parallel::listed<SFace_handle>(snc_.sfaces(), snc_.number_of_sfaces());
+    for (std::size_t i = 0; i < sfaces.size(); ++i)
+      sfaces[i]->info = static_cast<Scratch_word>(i);
+    parent_.resize(sfaces.size());
     for (std::uint32_t i = 0; i < parent_.size(); ++i) parent_[i] = i;
-    facets_.reserve(snc_.number_of_halffacets());
-    for (Halffacet_handle g : snc_.halffacets()) facets_.push_back(g);
-    facet_first_.assign(facets_.size(), none);
+    const std::vector<Halffacet_handle> facets =
+        parallel::listed<Halffacet_handle>(snc_.halffacets(), snc_.number_of_halffacets());
+    facet_first_.assign(facets.size(), none);
     struct Chunk_joins {
       std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
     };
-    std::vector<Chunk_joins> joins(parallel::chunk_count(facets_.size(), facets_per_chunk));
+    std::vector<Chunk_joins> joins(parallel::chunk_count(facets.size(), facets_per_chunk));
     parallel::for_each_chunk_merged(
         joins.size(),
         [&](std::size_t c) {
-          const std::size_t last = std::min(facets_.size(), (c + 1) * facets_per_chunk);
+          const std::size_t last = std::min(facets.size(), (c + 1) * facets_per_chunk);
           auto& pairs = joins[c].pairs;
           for (std::size_t i = c * facets_per_chunk; i < last; ++i)
-            facet_first_[i] = across_boundary(facets_[i], [&](std::uint32_t a, std::uint32_t b) { pairs.emplace_back(a, b); });
+            facet_first_[i] = across_boundary(facets[i], [&](std::uint32_t a, std::uint32_t b) { pairs.emplace_back(a, b); });
         },
         [&](std::size_t c) {
           for (const auto& [a, b] : joins[c].pairs) join(a, b);
@@ -143,10 +143,10 @@ class Volume_builder {
       if (e->out_sedge == nullptr && e->sface != nullptr && e->twin != nullptr && e->twin->sface != nullptr)
         join(number(e->sface), number(e->twin->sface));
     // Shells in the list order of their first sfaces, which represent their blocks.
-    shell_of_.resize(sfaces_.size());
-    for (std::uint32_t i = 0; i < sfaces_.size(); ++i) {
+    shell_of_.resize(sfaces.size());
+    for (std::uint32_t i = 0; i < sfaces.size(); ++i) {
       const std::uint32_t r = root(i);
-      SFace_handle s = sfaces_[i];
+      SFace_handle s = sfaces[i];
       if (r == i) {
         shell_of_[i] = static_cast<int>(shells_.size());
         shells_.push_back(Shell{s, s});
@@ -160,13 +160,14 @@ class Volume_builder {
         sh.tied = false;
       }
     }
+    std::vector<std::uint32_t>().swap(parent_);
     // Where a shell has several sfaces at its smallest vertex, the walk decides which it meets first.
     for (Shell& sh : shells_)
       if (sh.tied) sh.minimal = minimal_by_walk(sh.first);
     // Halves of a pair in two shells close both (a pair is made as two neighbours in the list).
-    for (std::size_t i = 0; i < facets_.size(); ++i) {
-      const Halffacet_handle twin = facets_[i]->twin;
-      const bool next_is_twin = i + 1 < facets_.size() && facets_[i + 1] == twin;
+    for (std::size_t i = 0; i < facets.size(); ++i) {
+      const Halffacet_handle twin = facets[i]->twin;
+      const bool next_is_twin = i + 1 < facets.size() && facets[i + 1] == twin;
       const int k = facet_shell(i);
       const int t = next_is_twin ? facet_shell(i + 1) : shell(twin);
       if (k >= 0 && t >= 0 && k != t) shells_[k].closed = shells_[t].closed = true;
@@ -191,6 +192,7 @@ class Volume_builder {
     return minimal.m;
   }
 
+  // The shell of the halffacet at list position i; -1 for none.
   int facet_shell(std::size_t i) const {
     return facet_first_[i] != none ? shell_of_[facet_first_[i]] : -1;
   }
@@ -199,7 +201,7 @@ class Volume_builder {
   int shell(SFace_const_handle s) const {
     if (s == nullptr) return -1;
     const std::uint32_t i = number(s);
-    return i < sfaces_.size() && sfaces_[i] == s ? shell_of_[i] : -1;
+    return i < shell_of_.size() ? shell_of_[i] : -1;
   }
   int shell(Halffacet_const_handle g) const {
     if (g == nullptr) return -1;
@@ -215,12 +217,14 @@ class Volume_builder {
 
   // Every sface and halffacet takes the volume of its shell; the scratch words are cleared.
   void set_volumes() {
-    for (std::uint32_t i = 0; i < sfaces_.size(); ++i) {
-      sfaces_[i]->volume = shells_[shell_of_[i]].volume;
-      sfaces_[i]->info = 0;
+    std::uint32_t i = 0;
+    for (SFace_handle f : snc_.sfaces()) {
+      f->volume = shells_[shell_of_[i++]].volume;
+      f->info = 0;
     }
-    for (std::size_t i = 0; i < facets_.size(); ++i)
-      if (const int k = facet_shell(i); k >= 0) facets_[i]->volume = shells_[k].volume;
+    std::size_t k = 0;
+    for (Halffacet_handle g : snc_.halffacets())
+      if (const int sh = facet_shell(k++); sh >= 0) g->volume = shells_[sh].volume;
   }
 
   // A closed shell whose smallest vertex does not see one of its own sfaces towards -x bounds a
@@ -333,10 +337,8 @@ class Volume_builder {
   bool list_order_;  // shell entries recorded at the end, in list order
   Volume_handle outer_ = nullptr;
   std::vector<Shell> shells_;             // in the list order of their first sfaces
-  std::vector<SFace_handle> sfaces_;      // by number: in list order
-  std::vector<std::uint32_t> parent_;     // the sface blocks
+  std::vector<std::uint32_t> parent_;     // the sface blocks, while the shells are numbered
   std::vector<int> shell_of_;             // by sface number
-  std::vector<Halffacet_handle> facets_;  // in list order
   std::vector<std::uint32_t> facet_first_;  // by halffacet: the first sface across it, or none
   int calls_ = 0;
 };

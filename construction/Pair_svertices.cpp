@@ -75,27 +75,45 @@ bool comes_before(const Edge_end_key& k1, const Edge_end_key& k2) {
   return same_direction(*k2.point - *k1.point, d);
 }
 
-// The line key of one svertex: six machine integers when the reduced key fits (the common case),
-// else an index into the exact keys. Which of the two a line gets depends only on its reduced
-// key, so equal lines always meet. The svertex is found from its list position, and the position
-// shares a word with the sign of the reduction, so that an entry takes 56 bytes: the sort moves
-// it and its merge buffer holds another copy of every entry.
+// The line key of one svertex: six 48-bit integers when every coordinate of the reduced key
+// fits (the common case), else an index into the exact keys. Which of the two a line gets depends
+// only on its reduced key, so equal lines always meet. The svertex is found from its list
+// position, and the position shares a word with the sign of the reduction, so that an entry takes
+// 44 bytes: the sort moves it and its scratch holds a copy of half of the entries.
 struct Line_entry {
-  std::array<std::int64_t, 6> small;
+  // Coordinate i plus 2^47, as (high[i] << 32) + low[i]: unsigned order is the coordinates' order.
+  std::uint32_t low[6];
+  std::uint16_t high[6];
   std::uint32_t big;  // index of the exact key, or no_big
   std::uint32_t ranked;  // the list position times two, plus one when the reduction flipped the sign
 
   std::uint32_t position() const { return ranked >> 1; }
   int inverted() const { return (ranked & 1u) != 0 ? 1 : -1; }
   void set_inverted(int inverted) { ranked = (ranked & ~1u) | (inverted > 0 ? 1u : 0u); }
+  std::uint64_t coordinate(int i) const { return (std::uint64_t(high[i]) << 32) | low[i]; }
+  // Stores the key when every coordinate lies in [-2^47, 2^47).
+  bool pack(const std::array<std::int64_t, 6>& key) {
+    constexpr std::int64_t half = std::int64_t(1) << 47;
+    for (std::int64_t v : key)
+      if (v < -half || v >= half) return false;
+    for (int i = 0; i < 6; ++i) {
+      const auto u = static_cast<std::uint64_t>(key[i] + half);
+      low[i] = static_cast<std::uint32_t>(u);
+      high[i] = static_cast<std::uint16_t>(u >> 32);
+    }
+    return true;
+  }
+  void clear_key() {
+    for (int i = 0; i < 6; ++i) low[i] = high[i] = 0;
+  }
 };
-static_assert(sizeof(Line_entry) == 56);
+static_assert(sizeof(Line_entry) == 44);
 constexpr std::uint32_t no_big = ~std::uint32_t(0);
 
 // The reduced key in machine integers when p has weight 1, the direction d of the svertex has
 // weight 1, and every coordinate is below 2^62: the Pluecker coordinates of p and p + d are then
 // (px·dy - py·dx, px·dz - pz·dx, py·dz - pz·dy, -dx, -dy, -dz), reduced as line_key does.
-bool small_line_key(const Point_3& p, const Point_3& d, Line_entry& entry) {
+bool small_line_key(const Point_3& p, const Point_3& d, std::array<std::int64_t, 6>& key, int& inverted) {
   std::int64_t v[8];
   const Gmpz* from[8] = {&p.hx(), &p.hy(), &p.hz(), &p.hw(), &d.hx(), &d.hy(), &d.hz(), &d.hw()};
   for (int i = 0; i < 8; ++i)
@@ -105,11 +123,11 @@ bool small_line_key(const Point_3& p, const Point_3& d, Line_entry& entry) {
   Int128 c[6] = {px * dy - py * dx, px * dz - pz * dx, py * dz - pz * dy, -dx, -dy, -dz};
   int first = 0;
   while (first < 6 && c[first] == 0) ++first;
-  entry.set_inverted(-1);
+  inverted = -1;
   if (first < 6) {
     if (c[first] < 0) {
       for (int i = first; i < 6; ++i) c[i] = -c[i];
-      entry.set_inverted(1);
+      inverted = 1;
     }
     Int128 g = 0;
     // The direction's coordinates come last and are the smallest: starting there, g mostly
@@ -120,7 +138,7 @@ bool small_line_key(const Point_3& p, const Point_3& d, Line_entry& entry) {
   }
   for (int i = 0; i < 6; ++i) {
     if (!fits_int64(c[i])) return false;
-    entry.small[i] = static_cast<std::int64_t>(c[i]);
+    key[i] = static_cast<std::int64_t>(c[i]);
   }
   return true;
 }
@@ -166,16 +184,24 @@ void pair_svertices(SNC_structure& snc, std::size_t threads) {
         for (std::size_t i = c * svertices_per_chunk; i < std::min(n, (c + 1) * svertices_per_chunk); ++i) {
           SVertex_handle e = svertices[i];
           const Point_3& p = e->source->point;
-          Line_entry entry{{}, no_big, static_cast<std::uint32_t>(i) << 1};
-          if (!small_line_key(p, e->point, entry)) {
-            int inverted = -1;
-            Line_key key = line_key(p, p + e->point.to_vector(), inverted);
-            entry.set_inverted(inverted);
-            if (!small_key_of(key, entry.small)) {
-              entry.small = {};
-              entry.big = static_cast<std::uint32_t>(big_keys.size());
-              big_keys.push_back(std::move(key));
-            }
+          Line_entry entry{{}, {}, no_big, static_cast<std::uint32_t>(i) << 1};
+          std::array<std::int64_t, 6> small;
+          int inverted = -1;
+          Line_key key;
+          bool fits = small_line_key(p, e->point, small, inverted);
+          bool exact = false;
+          if (!fits) {
+            key = line_key(p, p + e->point.to_vector(), inverted);
+            exact = true;
+            fits = small_key_of(key, small);
+          }
+          entry.set_inverted(inverted);
+          if (!fits || !entry.pack(small)) {
+            if (!exact)
+              for (int k = 0; k < 6; ++k) key[k] = Gmpz(static_cast<long>(small[k]));
+            entry.clear_key();
+            entry.big = static_cast<std::uint32_t>(big_keys.size());
+            big_keys.push_back(std::move(key));
           }
           entries[i] = entry;
         }
@@ -195,7 +221,7 @@ void pair_svertices(SNC_structure& snc, std::size_t threads) {
     if ((a.big == no_big) != (b.big == no_big)) return a.big == no_big ? -1 : 1;
     if (a.big == no_big) {
       for (int i = 0; i < 6; ++i)
-        if (a.small[i] != b.small[i]) return a.small[i] < b.small[i] ? -1 : 1;
+        if (a.coordinate(i) != b.coordinate(i)) return a.coordinate(i) < b.coordinate(i) ? -1 : 1;
       return 0;
     }
     if (exact_less(big_keys[a.big], big_keys[b.big])) return -1;

@@ -61,8 +61,9 @@ std::vector<H> listed(const Range& items, std::size_t n) {
 // Sorts the n elements at `first` by `less`, a strict weak order: chunks of `grain` elements are
 // sorted side by side, then merged in pairs, round by round, on up to `threads` threads (0:
 // thread_count()). With a total order the result is the one std::sort gives; elements that are
-// merely equivalent may come out in another order. The merge buffer is default-initialised, so for trivial types its pages are
-// first touched by the threads that merge into them.
+// merely equivalent may come out in another order. Every merge moves the shorter of its two runs
+// aside and merges it back into place, so the scratch holds half of the elements; it is
+// default-initialised, so for trivial types its pages are first touched by the merging threads.
 template <class T, class Less>
 void sort_total(T* first, std::size_t n, Less less, std::size_t grain, std::size_t threads = 0) {
   if (threads == 0) threads = thread_count();
@@ -74,23 +75,30 @@ void sort_total(T* first, std::size_t n, Less less, std::size_t grain, std::size
       chunk_count(n, grain),
       [&](std::size_t c) { std::sort(first + c * grain, first + std::min(n, (c + 1) * grain), less); },
       threads);
-  const std::unique_ptr<T[]> buffer = std::make_unique_for_overwrite<T[]>(n);
-  T* from = first;
-  T* to = buffer.get();
+  // The runs [lo, mid) and [mid, hi) of one pair never need more than (hi - lo) / 2 places, at
+  // lo / 2: the pairs of a round use disjoint parts of the scratch.
+  const std::unique_ptr<T[]> scratch = std::make_unique_for_overwrite<T[]>(n / 2);
   for (std::size_t width = grain; width < n; width *= 2) {
     for_each_chunk(
         chunk_count(n, 2 * width),
         [&](std::size_t c) {
           const std::size_t lo = c * 2 * width, mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
-          std::merge(from + lo, from + mid, from + mid, from + hi, to + lo, less);
+          if (mid == hi) return;
+          T* const aside = scratch.get() + lo / 2;
+          if (mid - lo <= hi - mid) {
+            // The left run aside, merged forwards: the output never overtakes the right run.
+            T* const a_end = std::move(first + lo, first + mid, aside);
+            T *a = aside, *b = first + mid, *out = first + lo;
+            while (a != a_end && b != first + hi) *out++ = less(*b, *a) ? std::move(*b++) : std::move(*a++);
+            std::move(a, a_end, out);
+          } else {
+            // The right run aside, merged backwards: the output never overtakes the left run.
+            T* b = std::move(first + mid, first + hi, aside);
+            T *a = first + mid, *out = first + hi;
+            while (a != first + lo && b != aside) *--out = less(*(b - 1), *(a - 1)) ? std::move(*--a) : std::move(*--b);
+            std::move_backward(aside, b, out);
+          }
         },
-        threads);
-    std::swap(from, to);
-  }
-  if (from != first) {
-    for_each_chunk(
-        chunk_count(n, grain),
-        [&](std::size_t c) { std::copy(from + c * grain, from + std::min(n, (c + 1) * grain), first + c * grain); },
         threads);
   }
 }

@@ -9,6 +9,8 @@
 #include "construction/Nef_from_surface.h"
 #include "construction/Synthesis.h"
 #include "io/Nef3_writer.h"
+#include "kernel/Gmpz.h"
+#include "kernel/Vector_3.h"
 #include "snc/SNC_structure.h"
 #include "surface/Polyhedron_3.h"
 #include "tests/support/Mesh_solids.h"
@@ -160,6 +162,57 @@ TEST(Construction_threads, SurfaceChecksFindTheFirstFlaggedFacetOfAnyChunk) {
       EXPECT_EQ(c.first, k.first);
     }
     EXPECT_EQ(err.str(), "");
+  }
+}
+
+
+// Every svertex is paired with the one at the next vertex along its line, pointing back: along the
+// grid lines of the cube (several edges on one line), with small coordinates, and moved far off
+// so that the lines' reduced keys need 64 bits or more than 64 bits, on one thread and on four.
+TEST(Construction_threads, SvertexPairsJoinNeighboursAlongTheirLines) {
+  const Surface s = grid_cube(4);  // coordinates 0 to 4: one digit each
+  // Every coordinate (one digit) written after `prefix`: the cube moved by 10^16 or by 10^20.
+  for (const std::string prefix : {"", "1000000000000000", "10000000000000000000"}) {
+    std::string text;
+    const std::string plain = off_text(s);
+    std::istringstream lines(plain);
+    std::string line;
+    for (int k = 0; std::getline(lines, line); ++k) {
+      if (k >= 2 && k < 2 + static_cast<int>(s.points.size())) {
+        std::istringstream words(line);
+        std::string word;
+        while (words >> word) text += prefix + word + " ";
+        text += "\n";
+      } else {
+        text += line + "\n";
+      }
+    }
+    for (std::size_t threads : {1u, 4u}) {
+      SCOPED_TRACE(prefix);
+      SCOPED_TRACE(threads);
+      Polyhedron_3 P;
+      std::istringstream in(text);
+      in >> P;
+      std::ostringstream err;
+      compute_facet_planes(P, err);
+      ASSERT_TRUE(check_surface(P).ok());
+      SNC_structure S;
+      build_surface_sphere_maps(S, P, err, threads);
+      pair_svertices(S, threads);
+      std::size_t checked = 0;
+      for (SVertex_handle e : S.svertices()) {
+        ASSERT_NE(e->twin, nullptr);
+        ASSERT_EQ(e->twin->twin, e);
+        const Vector_3 v = e->twin->source->point - e->source->point;
+        EXPECT_TRUE(same_direction(v, e->point.to_vector()));
+        EXPECT_TRUE(same_direction(-v, e->twin->point.to_vector()));
+        // One grid step in every coordinate that changes: the next vertex, none skipped.
+        for (const Gmpz& c : {v.hx(), v.hy(), v.hz()})
+          EXPECT_TRUE(c.is_zero() || abs(c) == v.hw());
+        ++checked;
+      }
+      EXPECT_EQ(checked, P.size_of_halfedges());
+    }
   }
 }
 

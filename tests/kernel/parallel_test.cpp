@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -77,17 +79,24 @@ TEST(Parallel, FailuresReachTheCallerAndNestedPassesRunInOrder) {
   }
 }
 
-// Sorted in chunks and merged in rounds, for lengths around the chunk multiples: the result of
-// one sort.
+// Sorted in chunks and merged in rounds, for lengths around the chunk multiples (a last run of
+// one element, rounds whose left run is the longer or the shorter one): the result of one sort,
+// also for elements that own memory (moved aside and back, never duplicated or lost).
 TEST(Parallel, SortInChunksGivesTheOneSortResult) {
-  for (std::size_t n : {0u, 1u, 99u, 100u, 101u, 399u, 1000u, 1537u}) {
+  for (std::size_t n : {0u, 1u, 99u, 100u, 101u, 399u, 1000u, 1537u, 1601u}) {
     std::vector<int> v(n);
     unsigned state = 7;
     for (int& x : v) x = static_cast<int>((state = state * 1103515245u + 12345u) >> 16) % 500;
     std::vector<int> expected = v;
     std::sort(expected.begin(), expected.end());
+    std::vector<std::string> words;
+    for (int x : v) words.push_back(std::string(40, 'a') + std::to_string(x));
+    std::vector<std::string> expected_words = words;
+    std::sort(expected_words.begin(), expected_words.end());
     parallel::sort_total(v.data(), v.size(), [](int a, int b) { return a < b; }, 100, 4);
+    parallel::sort_total(words.data(), words.size(), std::less<std::string>(), 100, 4);
     EXPECT_EQ(v, expected) << n;
+    EXPECT_EQ(words, expected_words) << n;
   }
 }
 

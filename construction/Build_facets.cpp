@@ -538,7 +538,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
           if (m != nullptr && is_outer_at_smallest_vertex(m, plane_of(entries[bounds[b]]))) {
             g.outer = m;
             g.entry = list_order ? first_listed(m) : m;
-            g.twin_entry = list_order ? first_listed(m->twin) : m->twin;
+            g.twin_entry = list_order ? first_listed(m->twin) : m->twin.get();
             g.mark = m->mark;
           }
           plan.groups.push_back(g);

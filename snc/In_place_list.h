@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "snc/Item_arena.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define VORM_POOL_ASAN 1
 #elif defined(__has_feature)
@@ -32,8 +34,9 @@ namespace VORM {
 // so "none" for an item kind can be expressed by that kind's end handle. Handles are plain item
 // addresses and stay valid from creation to deletion, whatever else is inserted or removed.
 //
-// Items are allocated from a pool owned by the list: storage comes in blocks and freed slots are
-// kept on a free list, so creating and deleting an item is constant time without a call to the
+// Items are allocated from a pool owned by the list: storage comes in blocks of the item arena
+// (snc/Item_arena.h, so that item fields can hold 32-bit references) and freed slots are kept on
+// a free list, so creating and deleting an item is constant time without a call to the
 // general allocator in the common case. In an AddressSanitizer build freed slots are poisoned,
 // so a handle used after its item was deleted is still caught.
 
@@ -175,7 +178,7 @@ class In_place_pool {
   void release() {
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
       VORM_POOL_UNPOISON(blocks_[i], sizes_[i] * sizeof(Slot));
-      ::operator delete(static_cast<void*>(blocks_[i]), std::align_val_t(alignof(Slot)));
+      item_arena::deallocate(blocks_[i], sizes_[i] * sizeof(Slot));
     }
     blocks_.clear();
     sizes_.clear();
@@ -196,7 +199,8 @@ class In_place_pool {
     std::size_t n = capacity_ == 0 ? first_block : std::min(capacity_ * 2, max_block);
     if (next_block_ != 0) n = next_block_;
     next_block_ = 0;
-    Slot* b = static_cast<Slot*>(::operator new(n * sizeof(Slot), std::align_val_t(alignof(Slot))));
+    static_assert(alignof(Slot) <= 64, "arena blocks are aligned to 64 bytes");
+    Slot* b = static_cast<Slot*>(item_arena::allocate(n * sizeof(Slot)));
     VORM_POOL_POISON(b, n * sizeof(Slot));
     blocks_.push_back(b);
     sizes_.push_back(n);

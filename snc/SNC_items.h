@@ -15,9 +15,8 @@ namespace VORM {
 // The items of a selective Nef complex. Every item lives in one of the seven lists of an
 // SNC_structure and is addressed by its handle, the item's address. A handle field that refers
 // to nothing is null, except the run fields of a vertex (svs ... sfe) and its sl, which hold the
-// end handle of their kind when the vertex has no such items. The handle fields of the local
-// items, halffacets and sfaces are Item_refs (32 bits, snc/Item_ref.h): they can refer only to
-// items, never to an end handle; a vertex's fields are full handles for that reason.
+// end handle of their kind when the vertex has no such items. Handle fields and list links are
+// Item_refs (32 bits, snc/Item_ref.h): items, end handles included, all lie in the item arena.
 //
 // Items are plain aggregates: the algorithms link them by assigning fields. Copying an item copies
 // its fields (handles still refer to wherever the original's did) but not its list links.
@@ -70,13 +69,13 @@ struct Vertex : In_place_list_base<Vertex> {
   bool owns_structure = false;
   Scratch_word info = 0;
   SNC_structure* structure = nullptr;  // the structure holding this vertex's local items
-  SVertex_handle svs = nullptr;
-  SVertex_handle sve = nullptr;
-  SHalfedge_handle ses = nullptr;
-  SHalfedge_handle see = nullptr;
-  SFace_handle sfs = nullptr;
-  SFace_handle sfe = nullptr;
-  SHalfloop_handle sl = nullptr;  // one of the two loops, or the end handle
+  Item_ref<SVertex> svs = nullptr;
+  Item_ref<SVertex> sve = nullptr;
+  Item_ref<SHalfedge> ses = nullptr;
+  Item_ref<SHalfedge> see = nullptr;
+  Item_ref<SFace> sfs = nullptr;
+  Item_ref<SFace> sfe = nullptr;
+  Item_ref<SHalfloop> sl = nullptr;  // one of the two loops, or the end handle
 
   Vertex() = default;
   // A copy never owns a structure: ownership stays with the original.

@@ -20,9 +20,9 @@ bool run_is_empty(const In_place_list<T>& list, const T* first) {
 // A new item in the run [first, last]: at the end of the list when the run is empty, else right
 // after last; it becomes the run's last item.
 template <class T>
-T* new_in_run(In_place_list<T>& list, T*& first, T*& last) {
+T* new_in_run(In_place_list<T>& list, Item_ref<T>& first, Item_ref<T>& last) {
   T* x = list.create();
-  if (run_is_empty(list, first)) {
+  if (run_is_empty(list, first.get())) {
     list.push_back(x);
     first = x;
   } else {
@@ -34,7 +34,7 @@ T* new_in_run(In_place_list<T>& list, T*& first, T*& last) {
 
 // Before x leaves the list: move the ends of the run [first, last] off x.
 template <class T>
-void repair_run(In_place_list<T>& list, T*& first, T*& last, const T* x) {
+void repair_run(In_place_list<T>& list, Item_ref<T>& first, Item_ref<T>& last, const T* x) {
   if (first == x && last == x) {
     first = last = list.end();
   } else if (first == x) {
@@ -46,8 +46,8 @@ void repair_run(In_place_list<T>& list, T*& first, T*& last, const T* x) {
 
 // Delete every item of the run [first, last] and leave both ends at the end handle.
 template <class T, class Before>
-void delete_run(In_place_list<T>& list, T*& first, T*& last, Before before) {
-  if (!run_is_empty(list, first)) {
+void delete_run(In_place_list<T>& list, Item_ref<T>& first, Item_ref<T>& last, Before before) {
+  if (!run_is_empty(list, first.get())) {
     T* stop = last->next_link;
     for (T* x = first; x != stop;) {
       T* n = x->next_link;

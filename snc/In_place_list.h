@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "snc/Item_arena.h"
+#include "kernel/Item_arena.h"
 #include "snc/Item_ref.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -37,7 +37,7 @@ namespace VORM {
 // addresses and stay valid from creation to deletion, whatever else is inserted or removed.
 //
 // Items are allocated from a pool owned by the list: storage comes in blocks of the item arena
-// (snc/Item_arena.h, so that item fields can hold 32-bit references) and freed slots are kept on
+// (kernel/Item_arena.h, so that item fields can hold 32-bit references) and freed slots are kept on
 // a free list, so creating and deleting an item is constant time without a call to the
 // general allocator in the common case. In an AddressSanitizer build freed slots are poisoned,
 // so a handle used after its item was deleted is still caught.

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "kernel/Object_handle.h"
-#include "snc/Item_arena.h"
+#include "kernel/Item_arena.h"
 
 namespace VORM {
 

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "snc/Item_arena.h"
+#include "kernel/Item_arena.h"
 #include "snc/Item_ref.h"
 #include "snc/SNC_structure.h"
 
@@ -30,10 +30,16 @@ TEST(ItemArena, ReusesAndMergesBlocksGivenBack) {
   // a and b are one free block now: a request of both fits there, ahead of any fresh space.
   EXPECT_EQ(item_arena::allocate(2 * k), a);
 
-  // The whole pages of a block given back went back to the system: they read as zero when the
-  // block is handed out again.
+  // The whole pages of a block given back go back to the system when the free pages are
+  // released: they read as zero when the block is handed out again. A block in use keeps its
+  // contents.
   for (std::size_t i = 0; i < 2 * k; ++i) a[i] = 'x';
+  for (std::size_t i = 0; i < k; ++i) c[i] = 'y';
+  item_arena::deallocate(c, k);
+  ASSERT_EQ(item_arena::allocate(k), c);  // in use again before the release
   item_arena::deallocate(a, 2 * k);
+  item_arena::release_free_pages();
+  for (std::size_t i = 0; i < k; ++i) ASSERT_EQ(c[i], 'y');
   ASSERT_EQ(item_arena::allocate(2 * k), a);
   const std::uintptr_t page = (reinterpret_cast<std::uintptr_t>(a) + 4095) / 4096 * 4096;
   EXPECT_EQ(*reinterpret_cast<char*>(page), 0);

@@ -10,8 +10,9 @@ namespace VORM {
 // stored in 32 bits as its distance from the start of the range in 8-byte units (Item_ref), which
 // halves the handle fields of the items that have most of them.
 //
-// Blocks are handed out best fit and coalesced when given back; the pages inside a block given
-// back are returned to the system at once. The range is reserved without committing memory (only
+// Blocks are handed out best fit and coalesced when given back; the whole pages of the blocks
+// given back go back to the system with release_free_pages (called with the heap's own trimming,
+// kernel/Free_memory), so that memory freed and used again soon needs no new pages. The range is reserved without committing memory (only
 // touched pages count). Thread-safe: blocks are requested and given back under one lock, which is
 // rare next to the item operations themselves (a block holds many items).
 namespace item_arena {
@@ -28,6 +29,9 @@ extern std::uintptr_t base;
 void* allocate(std::size_t bytes);
 // Gives back a block from allocate() with the same size.
 void deallocate(void* p, std::size_t bytes) noexcept;
+
+// Returns the pages of blocks given back since the last call, where they are still free.
+void release_free_pages() noexcept;
 
 // Size of the reserved range (0 before the first block).
 std::size_t capacity() noexcept;

@@ -1,4 +1,4 @@
-#include "snc/Item_arena.h"
+#include "kernel/Item_arena.h"
 
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -12,6 +12,7 @@
 #include <new>
 #include <set>
 #include <utility>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VORM_ARENA_LSAN 1
@@ -66,13 +67,13 @@ class Arena {
   void deallocate(void* p, std::size_t bytes) noexcept {
     const std::size_t n = round_up(bytes == 0 ? 1 : bytes, grain);
     std::size_t off = static_cast<std::size_t>(static_cast<char*>(p) - base_);
-    // Its whole pages go back to the system now; a later block reusing them gets zero pages.
-    const std::size_t page = page_size();
-    const std::size_t first = round_up(off, page);
-    const std::size_t last = (off + n) / page * page;
-    if (last > first) madvise(base_ + first, last - first, MADV_DONTNEED);
     std::size_t len = n;
     std::lock_guard<std::mutex> lock(mutex_);
+    try {
+      given_back_.emplace_back(off, n);
+    } catch (const std::bad_alloc&) {
+      // Not noted: its pages stay with the process until the block is used again.
+    }
     // Coalesce with the free neighbours on both sides.
     auto next = by_offset_.lower_bound(off);
     if (next != by_offset_.begin()) {
@@ -93,6 +94,28 @@ class Arena {
       top_ = off;
     else
       insert_free(off, len);
+  }
+
+  // The whole pages of the blocks given back since the last call that are still free go back to
+  // the system; a later block there starts from zero pages.
+  void release_free_pages() noexcept {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::size_t page = page_size();
+    for (const auto& [off, len] : given_back_) {
+      std::size_t from = off, to = off + len;
+      if (from < top_) {
+        // Still free: inside one free block (they only merge), else it was handed out again.
+        auto run = by_offset_.upper_bound(from);
+        if (run == by_offset_.begin()) continue;
+        --run;
+        if (run->first + run->second < to) continue;
+      }
+      from = round_up(from, page);
+      to = to / page * page;
+      if (to > from) madvise(base_ + from, to - from, MADV_DONTNEED);
+    }
+    given_back_.clear();
+    given_back_.shrink_to_fit();
   }
 
   bool reserve_early() noexcept {
@@ -158,6 +181,7 @@ class Arena {
   std::size_t size_ = 0;
   std::size_t top_ = 0;
   std::size_t watched_ = 0;  // the part of the range the leak checker scans
+  std::vector<std::pair<std::size_t, std::size_t>> given_back_;  // since release_free_pages
   std::map<std::size_t, std::size_t> by_offset_;            // free blocks: offset -> length
   std::set<std::pair<std::size_t, std::size_t>> by_size_;  // the same: (length, offset)
 };
@@ -180,6 +204,8 @@ void* allocate(std::size_t bytes) { return arena().allocate(bytes); }
 void deallocate(void* p, std::size_t bytes) noexcept {
   if (p != nullptr) arena().deallocate(p, bytes);
 }
+
+void release_free_pages() noexcept { arena().release_free_pages(); }
 
 std::size_t capacity() noexcept { return arena().capacity(); }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "kernel/Free_memory.h"
 #include "kernel/Parallel.h"
 #include "kernel/Small_integer.h"
 #include "point_location/Facet_outer_cycle.h"
@@ -217,6 +218,9 @@ class Subdivision_tree::Builder {
     close_part(top);
     items_ = std::vector<Item>();
     sides_ = std::vector<signed char>();
+    // The subtrees' nodes and pages come from the threads' own heaps, which cannot reuse what
+    // the calling thread freed: that goes back to the system first.
+    if (!subtrees.empty()) release_free_memory();
     subparts.resize(subtrees.size());
     parallel::for_each_chunk(subtrees.size(), [&](std::size_t c) {
       Subtree& t = subtrees[c];

@@ -522,15 +522,16 @@ void build_facets(SNC_structure& snc, Entry_order order) {
   // minimal shalfedge and the entries of the cycle and of its twin cycle. The calling thread then
   // creates the halffacets group by group, in group order, exactly as the plane-by-plane
   // construction would: one pair with its two entries for such a group, the full construction of
-  // build_facets_in_plane for any other, linking only the minimal shalfedge of such a cycle to
-  // its new halffacet. At last the other members of the one-cycle groups are linked to the
-  // halffacets on threads, walking the two cycles again (the links are not kept in between);
-  // every shalfedge lies on one cycle, of one plane, so no other group's construction reads or
-  // changes those links, and the walk reads none but the minimal one's.
+  // build_facets_in_plane for any other. At last the members of the one-cycle groups are linked
+  // to their halffacets on threads, walking the two cycles again (the links are not kept in
+  // between); every shalfedge lies on one cycle, of one plane, so no other group's construction
+  // reads or changes those links, and the walk reads none of them.
   struct Group_plan {
     SHalfedge_handle outer;  // the one outer cycle's minimal shalfedge, or null
     SHalfedge_handle entry;  // the entries of the cycle and of its twin cycle
     SHalfedge_handle twin_entry;
+    Halffacet_handle facet;  // made by the calling thread
+    Mark mark;
   };
   struct Chunk_plan {
     std::vector<Group_plan> groups;
@@ -566,7 +567,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
         Chunk_plan& plan = plans[c];
         Plane_entries scratch;
         for (std::size_t b = first; b < last; ++b) {
-          Group_plan g{nullptr, nullptr, nullptr};
+          Group_plan g{nullptr, nullptr, nullptr, nullptr, false};
           fill_group(b, scratch);
           const SHalfedge_handle m = scratch.loops.empty() ? single_cycle_minimum(scratch.edges) : nullptr;
           // As attach_facet_cycle chooses: x itself, or in list order the first member.
@@ -580,6 +581,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
             g.outer = m;
             g.entry = list_order ? first_listed(m) : m;
             g.twin_entry = list_order ? first_listed(m->twin) : m->twin;
+            g.mark = m->mark;
           }
           plan.groups.push_back(g);
         }
@@ -587,13 +589,12 @@ void build_facets(SNC_structure& snc, Entry_order order) {
       [&](std::size_t c) {
         Chunk_plan& plan = plans[c];
         for (std::size_t k = 0; k < plan.groups.size(); ++k) {
-          const Group_plan& g = plan.groups[k];
+          Group_plan& g = plan.groups[k];
           const std::size_t b = c * groups_per_chunk + k;
           if (g.outer != nullptr) {
-            const Halffacet_handle f = snc.new_halffacet_pair(planes[b], g.outer->mark);
-            g.outer->facet = f;
-            snc.store_boundary_entry(g.entry, f);
-            snc.store_boundary_entry(g.twin_entry, f->twin);
+            g.facet = snc.new_halffacet_pair(planes[b], g.mark);
+            snc.store_boundary_entry(g.entry, g.facet);
+            snc.store_boundary_entry(g.twin_entry, g.facet->twin);
           } else {
             fill_group(b, group);
             Plane_builder(snc, planes[b], group, minimal, list_order).run();
@@ -603,9 +604,8 @@ void build_facets(SNC_structure& snc, Entry_order order) {
   parallel::for_each_chunk(chunks, [&](std::size_t c) {
     for (const Group_plan& g : plans[c].groups) {
       if (g.outer == nullptr) continue;
-      const Halffacet_handle f = g.outer->facet;
-      for (SHalfedge_handle y : N::facet_cycle(g.outer)) y->facet = f;
-      for (SHalfedge_handle y : N::facet_cycle(g.outer->twin)) y->facet = f->twin;
+      for (SHalfedge_handle y : N::facet_cycle(g.outer)) y->facet = g.facet;
+      for (SHalfedge_handle y : N::facet_cycle(g.outer->twin)) y->facet = g.facet->twin;
     }
   });
   clear_positions();

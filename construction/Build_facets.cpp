@@ -477,37 +477,59 @@ void build_facets(SNC_structure& snc, Entry_order order) {
   parallel::sort_total(entries.data(), entries.size(), before, entries_per_sort_chunk);
   // From here on a group is its plane and its items in sorted order, shalfedges and shalfloops
   // apart: the entries, the exact planes and the item lists are gone before the halffacets are
-  // made (which take the groups' planes). The groups are counted first, so that every array is
-  // made at its size.
-  std::size_t groups = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (i == 0 || plane_compare(entries[i - 1], entries[i]) != 0) ++groups;
+  // made (which take the groups' planes). The groups and items are counted per chunk of entries
+  // first, so that every array is made at its size, and then written in chunks.
+  const std::size_t entry_chunks = parallel::chunk_count(entries.size(), entries_per_sort_chunk);
+  auto entry_end = [&](std::size_t c) { return std::min(entries.size(), (c + 1) * entries_per_sort_chunk); };
+  auto starts_group = [&](std::size_t i) { return i == 0 || plane_compare(entries[i - 1], entries[i]) != 0; };
+  // Per chunk of entries: the groups and the shalfedge items before it.
+  std::vector<std::uint32_t> groups_before(entry_chunks + 1, 0), edges_before(entry_chunks + 1, 0);
+  parallel::for_each_chunk(entry_chunks, [&](std::size_t c) {
+    std::uint32_t starts = 0, edges = 0;
+    for (std::size_t i = c * entries_per_sort_chunk; i < entry_end(c); ++i) {
+      if (starts_group(i)) ++starts;
+      if (entries[i].position < items.size()) ++edges;
+    }
+    groups_before[c + 1] = starts;
+    edges_before[c + 1] = edges;
+  });
+  for (std::size_t c = 0; c < entry_chunks; ++c) {
+    groups_before[c + 1] += groups_before[c];
+    edges_before[c + 1] += edges_before[c];
+  }
+  const std::size_t groups = groups_before[entry_chunks];
   // Per group: the first of its shalfedges and, where there are shalfloops, of its shalfloops.
   std::vector<std::uint32_t> bounds(groups + 1), loop_bounds(loop_entries != 0 ? groups + 1 : 0);
-  std::vector<Plane_3> planes;
-  planes.reserve(groups);
   edge_members.resize(edge_entries);
   std::vector<SHalfloop_handle> loop_members(loop_entries);
-  {
-    std::uint32_t b = 0, edges_done = 0, loops_done = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (i == 0 || plane_compare(entries[i - 1], entries[i]) != 0) {
-        bounds[b] = edges_done;
-        if (!loop_bounds.empty()) loop_bounds[b] = loops_done;
-        ++b;
-        const Plane_entry& e = entries[i];
-        planes.push_back(e.big != no_big ? big_planes[e.big]
-                                         : Plane_3(Gmpz(long(e.small[0])), Gmpz(long(e.small[1])),
-                                                   Gmpz(long(e.small[2])), Gmpz(long(e.small[3]))));
+  parallel::for_each_chunk(entry_chunks, [&](std::size_t c) {
+    std::uint32_t g = groups_before[c], e = edges_before[c];
+    auto l = static_cast<std::uint32_t>(c * entries_per_sort_chunk - e);
+    for (std::size_t i = c * entries_per_sort_chunk; i < entry_end(c); ++i) {
+      if (starts_group(i)) {
+        bounds[g] = e;
+        if (!loop_bounds.empty()) loop_bounds[g] = l;
+        ++g;
       }
       const std::uint32_t position = entries[i].position;
       if (position < items.size())
-        edge_members[edges_done++] = items[position];
+        edge_members[e++] = items[position];
       else
-        loop_members[loops_done++] = loop_items[position - items.size()];
+        loop_members[l++] = loop_items[position - items.size()];
     }
-    bounds[groups] = edges_done;
-    if (!loop_bounds.empty()) loop_bounds[groups] = loops_done;
+  });
+  bounds[groups] = static_cast<std::uint32_t>(edge_entries);
+  if (!loop_bounds.empty()) loop_bounds[groups] = static_cast<std::uint32_t>(loop_entries);
+  std::vector<std::uint32_t>().swap(groups_before);
+  std::vector<std::uint32_t>().swap(edges_before);
+  // A group's first entry is the one after the items of the groups before it.
+  std::vector<Plane_3> planes;
+  planes.reserve(groups);
+  for (std::size_t b = 0; b < groups; ++b) {
+    const Plane_entry& e = entries[bounds[b] + (loop_bounds.empty() ? 0 : loop_bounds[b])];
+    planes.push_back(e.big != no_big ? big_planes[e.big]
+                                     : Plane_3(Gmpz(long(e.small[0])), Gmpz(long(e.small[1])),
+                                               Gmpz(long(e.small[2])), Gmpz(long(e.small[3]))));
   }
   storage.reset();
   std::vector<Plane_3>().swap(big_planes);

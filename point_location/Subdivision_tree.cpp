@@ -168,7 +168,7 @@ class Subdivision_tree::Builder {
     // keeps its wide extremes apart; they join the wide table in chunk order.
     const std::size_t others = entries.size() - vertex_count;
     ends_.resize(others);
-    picks_.resize(others);
+    for (int k = 0; k < 3; ++k) picks_[k].resize(others);
     constexpr std::size_t spans_per_chunk = 4096;
     const std::size_t chunks = parallel::chunk_count(others, spans_per_chunk);
     auto chunk_end = [&](std::size_t c) { return std::min(others, (c + 1) * spans_per_chunk); };
@@ -192,7 +192,7 @@ class Subdivision_tree::Builder {
       if (chunk_wide[c].empty()) continue;
       const auto offset = static_cast<Item>(wide_.size());
       for (std::size_t i = c * spans_per_chunk; i < chunk_end(c); ++i)
-        if (picks_[i] == wide_pick) ends_[i][0] += offset;
+        if (picks_[0][i] == wide_pick) ends_[i][0] += offset;
       wide_.insert(wide_.end(), chunk_wide[c].begin(), chunk_wide[c].end());
       chunk_wide[c] = std::vector<Wide>();
     }
@@ -233,7 +233,7 @@ class Subdivision_tree::Builder {
     }, threads_);
     coordinates_.release();
     ends_ = std::vector<Ends>();
-    picks_ = std::vector<std::uint16_t>();
+    for (int k = 0; k < 3; ++k) picks_[k] = std::vector<std::uint8_t>();
     wide_ = std::vector<Wide>();
   }
 
@@ -247,14 +247,14 @@ class Subdivision_tree::Builder {
     Item lo, hi;
   };
   // An edge or facet keeps its extremes as up to three distinct vertices (an edge has two, a
-  // triangle three), its Ends, and a pick: for every axis k, bits 4k..4k+1 choose the vertex of
-  // the smallest coordinate among the Ends and bits 4k+2..4k+3 the one of the largest, 14 bytes
-  // an item. An item whose extremes are more vertices is wide: its pick is wide_pick and its
-  // first End is the index of its spans in the wide table. A facet without a cycle, whose side
-  // is 0 everywhere, has empty_pick.
+  // triangle three), its Ends, and a pick per axis: bits 0..1 choose the vertex of the smallest
+  // coordinate among the Ends and bits 2..3 the one of the largest, 15 bytes an item. An item
+  // whose extremes are more vertices is wide: its picks are wide_pick and its first End is the
+  // index of its spans in the wide table. A facet without a cycle, whose side is 0 everywhere,
+  // has empty_pick.
   using Ends = std::array<Item, 3>;
   using Wide = std::array<Span, 3>;
-  static constexpr std::uint16_t empty_pick = 0x4000, wide_pick = 0x8000;
+  static constexpr std::uint8_t empty_pick = 0x40, wide_pick = 0x80;
   static constexpr Item none = std::numeric_limits<Item>::max();
   // Leaf entries are written into pages of this many entries (a larger leaf gets a page of its
   // own), so that a build never moves them and wastes at most a part's last page.
@@ -343,7 +343,7 @@ class Subdivision_tree::Builder {
       visit_outer_cycle_vertices(x.facet(), add);
     }
     if (first) {
-      picks_[index] = empty_pick;
+      for (int k = 0; k < 3; ++k) picks_[k][index] = empty_pick;
       return fits;
     }
     Ends ends{};
@@ -355,33 +355,31 @@ class Subdivision_tree::Builder {
       ends[distinct] = i;
       return distinct++;
     };
-    std::uint16_t pick = 0;
+    std::uint8_t pick[3];
     for (int k = 0; k < 3; ++k) {
       const int lo = end_of(s[k].lo), hi = end_of(s[k].hi);
       if (lo < 0 || hi < 0) {
         ends_[index] = {static_cast<Item>(wide.size()), 0, 0};
-        picks_[index] = wide_pick;
+        for (int a = 0; a < 3; ++a) picks_[a][index] = wide_pick;
         wide.push_back({s[0], s[1], s[2]});
         return fits;
       }
-      pick = static_cast<std::uint16_t>(pick | (lo | hi << 2) << (4 * k));
+      pick[k] = static_cast<std::uint8_t>(lo | hi << 2);
     }
     ends_[index] = ends;
-    picks_[index] = pick;
+    for (int k = 0; k < 3; ++k) picks_[k][index] = pick[k];
     return fits;
   }
 
-  // The side of an item relative to the plane x_k = split. For edges and facets the rules come
-  // down to the extremes: all sides in {-1, 0} with one -1 give -1, all in {0, +1} with one +1
-  // give +1, anything else 0.
-  int side(Item b, int k, const Fraction& split) const {
-    if (b < vertex_count_) return compare(coordinates_.at(b, k), split);
-    const std::size_t i = b - vertex_count_;
-    const std::uint16_t pick = picks_[i];
+  // The side of entries_[vertex_count_ + i], an edge or facet, relative to the plane x_k = split.
+  // The rules come down to the extremes: all sides in {-1, 0} with one -1 give -1, all in {0, +1}
+  // with one +1 give +1, anything else 0.
+  int side_of_other(std::size_t i, int k, const Fraction& split) const {
+    const std::uint8_t pick = picks_[k][i];
     Span e;
     if (pick < empty_pick) {
       const Ends& ends = ends_[i];
-      e = {ends[(pick >> (4 * k)) & 3u], ends[(pick >> (4 * k + 2)) & 3u]};
+      e = {ends[pick & 3u], ends[pick >> 2]};
     } else if (pick == empty_pick) {
       return 0;
     } else {
@@ -436,18 +434,20 @@ class Subdivision_tree::Builder {
     // it (and the equal ones before it) right, the median both ways.
     const std::size_t count = end - begin;
     sides.resize(count);
-    std::size_t n_left = 0, n_right = 0, left_vertices = 0, right_vertices = 0, on_both = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const int s = begin + i == rank ? 0 : side(items[begin + i], k, split);
+    std::size_t left_vertices = 0, right_vertices = 0;
+    for (std::size_t i = 0; i < nv; ++i) {
+      const int s = begin + i == rank ? 0 : compare(coordinates_.at(items[begin + i], k), split);
+      sides[i] = static_cast<signed char>(s);
+      if (s <= 0) ++left_vertices;
+      if (s >= 0) ++right_vertices;
+    }
+    std::size_t n_left = left_vertices, n_right = right_vertices, on_both = 0;
+    for (std::size_t i = nv; i < count; ++i) {
+      const int s = side_of_other(items[begin + i] - vertex_count_, k, split);
       sides[i] = static_cast<signed char>(s);
       if (s <= 0) ++n_left;
       if (s >= 0) ++n_right;
-      if (i < nv) {
-        if (s <= 0) ++left_vertices;
-        if (s >= 0) ++right_vertices;
-      } else if (s == 0) {
-        ++on_both;
-      }
+      if (s == 0) ++on_both;
     }
     if (on_both == count - nv) return make_leaf();
 
@@ -501,7 +501,7 @@ class Subdivision_tree::Builder {
   Coordinates coordinates_;              // of each vertex entry, then of vertices met by facets
   Identity_map<Item> index_of_vertex_;   // where a vertex's coordinates are
   std::vector<Ends> ends_;              // per edge or facet entry
-  std::vector<std::uint16_t> picks_;    // per edge or facet entry
+  std::vector<std::uint8_t> picks_[3];  // per axis: per edge or facet entry
   std::vector<Wide> wide_;              // the spans of the wide items
   std::vector<Item> items_;          // the calling thread's item ranges
   std::vector<signed char> sides_;   // the calling thread's sides

@@ -534,6 +534,9 @@ void Subdivision_tree::build(std::vector<Tree_entry> entries, std::size_t vertex
     exact.build(top, subparts);
   }
   entries = std::vector<Tree_entry>();
+  // What the build freed goes back to the system before the parts are joined, so that joining
+  // them adds nothing to what the build held at its peak.
+  if (!subparts.empty()) release_free_memory();
   adopt(top, subparts);
 }
 
@@ -547,9 +550,18 @@ void Subdivision_tree::adopt(Part& top, std::vector<Part>& subparts) {
   // The top part's pages and points come first, each subtree's after them in subtree order;
   // the nodes are laid out depth-first, every stand-in replaced by its subtree's nodes.
   std::size_t node_count = top.nodes.size() - subparts.size();
+  std::size_t page_count = top.pages.size(), split_count = top.split_points.size();
+  for (const Part& part : subparts) {
+    page_count += part.pages.size();
+    split_count += part.split_points.size();
+  }
   std::vector<std::uint32_t> page_base, split_base;
+  page_base.reserve(subparts.size());
+  split_base.reserve(subparts.size());
   pages_ = std::move(top.pages);
+  pages_.reserve(page_count);
   split_points_ = std::move(top.split_points);
+  split_points_.reserve(split_count);
   for (Part& part : subparts) {
     node_count += part.nodes.size();
     page_base.push_back(static_cast<std::uint32_t>(pages_.size()));

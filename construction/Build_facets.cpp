@@ -63,16 +63,14 @@ std::uintptr_t list_position(H x) {
 }
 
 // Numbers the shalfedges (all of them, listed in `edges`, in chunks on threads) and the
-// shalfloops (`loops`) in their scratch words, in list order; with `clear`, empties those
-// scratch words instead.
+// shalfloops (`loops`) in their scratch words, in list order.
 void write_list_positions(const std::vector<SHalfedge_handle>& edges, const std::vector<SHalfloop_handle>& loops,
-                          std::size_t per_chunk, bool clear) {
-  auto position = [clear](std::size_t k) { return clear ? Scratch_word(0) : static_cast<Scratch_word>(k); };
+                          std::size_t per_chunk) {
   parallel::for_each_chunk(parallel::chunk_count(edges.size(), per_chunk), [&](std::size_t c) {
     for (std::size_t i = c * per_chunk; i < std::min(edges.size(), (c + 1) * per_chunk); ++i)
-      edges[i]->info = position(i);
+      edges[i]->info = static_cast<Scratch_word>(i);
   });
-  for (std::size_t k = 0; k < loops.size(); ++k) loops[k]->info = position(k);
+  for (std::size_t k = 0; k < loops.size(); ++k) loops[k]->info = static_cast<Scratch_word>(k);
 }
 
 // x's cycle becomes a boundary cycle of f, x's twin's cycle one of f's twin. The entries are x
@@ -362,15 +360,38 @@ void build_facets(SNC_structure& snc, Entry_order order) {
   const bool several_threads = parallel::thread_count() >= 2;
   // The shalfedges and shalfloops are listed once: their planes are computed from the lists, an
   // entry finds its item from its list position, and the shalfedges' list positions are written
-  // and cleared from the list side by side.
-  const std::vector<SHalfedge_handle> items =
+  // from the list side by side. The lists go once the entries are sorted.
+  std::vector<SHalfedge_handle> items =
       parallel::listed<SHalfedge_handle>(snc.shalfedges(), snc.number_of_shalfedges());
-  const std::vector<SHalfloop_handle> loop_items =
+  std::vector<SHalfloop_handle> loop_items =
       parallel::listed<SHalfloop_handle>(snc.shalfloops(), snc.number_of_shalfloops());
   if (items.size() + loop_items.size() >= no_big) throw std::length_error("too many shalfedges for the facets");
-  if (list_order) write_list_positions(items, loop_items, items_per_chunk, false);
+  if (list_order) write_list_positions(items, loop_items, items_per_chunk);
+  // One item of each pair has an entry: the one whose circle's plane is the key orientation.
+  auto has_entry = [](const Great_circle& c) { return plane_sign(c.a(), c.b(), c.c()) >= 0; };
+  std::vector<SHalfedge_handle> edge_members;
+  // The list positions are emptied again at the end, on threads from the items with an entry
+  // (edge_members): when every such item's twin is its twin's twin and has no entry, and there
+  // are twice as many shalfedges as such items, those items and their twins are every shalfedge,
+  // each once. Otherwise the list is walked.
   const auto clear_positions = [&] {
-    if (list_order) write_list_positions(items, loop_items, items_per_chunk, true);
+    if (!list_order) return;
+    std::vector<char> paired(parallel::chunk_count(edge_members.size(), items_per_chunk), 1);
+    parallel::for_each_chunk(paired.size(), [&](std::size_t c) {
+      for (std::size_t i = c * items_per_chunk; i < std::min(edge_members.size(), (c + 1) * items_per_chunk); ++i) {
+        const SHalfedge_handle e = edge_members[i];
+        e->info = 0;
+        if (e->twin->twin == e && !has_entry(e->twin->circle))
+          e->twin->info = 0;
+        else
+          paired[c] = 0;
+      }
+    });
+    const bool all_paired = 2 * edge_members.size() == snc.number_of_shalfedges() &&
+                            std::find(paired.begin(), paired.end(), 0) == paired.end();
+    if (!all_paired)
+      for (SHalfedge_handle e : snc.shalfedges()) e->info = 0;
+    for (SHalfloop_handle l : snc.shalfloops()) l->info = 0;
   };
   // Every item with its reduced plane, in one array sorted once by the plane's coefficients
   // (exact lexicographic order, machine integers where they fit) and, within a plane, shalfedges
@@ -391,8 +412,6 @@ void build_facets(SNC_structure& snc, Entry_order order) {
     }
     return entry;
   };
-  // One item of each pair has an entry: the one whose circle's plane is the key orientation.
-  auto has_entry = [](const Great_circle& c) { return plane_sign(c.a(), c.b(), c.c()) >= 0; };
   const std::size_t item_chunks = parallel::chunk_count(items.size(), items_per_chunk);
   std::vector<std::uint32_t> chunk_first(item_chunks + 1, 0);  // the first entry of every chunk
   parallel::for_each_chunk(item_chunks, [&](std::size_t c) {
@@ -406,7 +425,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
   std::size_t loop_entries = 0;
   for (SHalfloop_handle l : loop_items)
     if (has_entry(l->circle)) ++loop_entries;
-  const std::unique_ptr<Plane_entry[]> storage = std::make_unique_for_overwrite<Plane_entry[]>(edge_entries + loop_entries);
+  std::unique_ptr<Plane_entry[]> storage = std::make_unique_for_overwrite<Plane_entry[]>(edge_entries + loop_entries);
   const std::span<Plane_entry> entries(storage.get(), edge_entries + loop_entries);
   std::vector<std::vector<Plane_3>> chunk_big(item_chunks);
   parallel::for_each_chunk(item_chunks, [&](std::size_t c) {
@@ -456,14 +475,69 @@ void build_facets(SNC_structure& snc, Entry_order order) {
   };
   // The order is total (positions differ): the sort in chunks on threads gives the one order.
   parallel::sort_total(entries.data(), entries.size(), before, entries_per_sort_chunk);
-  // The groups' bounds first: a group gives one halffacet pair in the common case, each side with
-  // one cycle entry, so the facet entry map is sized once instead of growing step by step.
-  std::vector<std::uint32_t> bounds;
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (i == 0 || plane_compare(entries[i - 1], entries[i]) != 0)
-      bounds.push_back(static_cast<std::uint32_t>(i));
-  bounds.push_back(static_cast<std::uint32_t>(entries.size()));
-  snc.reserve_boundary_entries(2 * (bounds.size() - 1));
+  // From here on a group is its plane and its items in sorted order, shalfedges and shalfloops
+  // apart: the entries, the exact planes and the item lists are gone before the halffacets are
+  // made (which take the groups' planes). The groups and items are counted per chunk of entries
+  // first, so that every array is made at its size, and then written in chunks.
+  const std::size_t entry_chunks = parallel::chunk_count(entries.size(), entries_per_sort_chunk);
+  auto entry_end = [&](std::size_t c) { return std::min(entries.size(), (c + 1) * entries_per_sort_chunk); };
+  auto starts_group = [&](std::size_t i) { return i == 0 || plane_compare(entries[i - 1], entries[i]) != 0; };
+  // Per chunk of entries: the groups and the shalfedge items before it.
+  std::vector<std::uint32_t> groups_before(entry_chunks + 1, 0), edges_before(entry_chunks + 1, 0);
+  parallel::for_each_chunk(entry_chunks, [&](std::size_t c) {
+    std::uint32_t starts = 0, edges = 0;
+    for (std::size_t i = c * entries_per_sort_chunk; i < entry_end(c); ++i) {
+      if (starts_group(i)) ++starts;
+      if (entries[i].position < items.size()) ++edges;
+    }
+    groups_before[c + 1] = starts;
+    edges_before[c + 1] = edges;
+  });
+  for (std::size_t c = 0; c < entry_chunks; ++c) {
+    groups_before[c + 1] += groups_before[c];
+    edges_before[c + 1] += edges_before[c];
+  }
+  const std::size_t groups = groups_before[entry_chunks];
+  // Per group: the first of its shalfedges and, where there are shalfloops, of its shalfloops.
+  std::vector<std::uint32_t> bounds(groups + 1), loop_bounds(loop_entries != 0 ? groups + 1 : 0);
+  edge_members.resize(edge_entries);
+  std::vector<SHalfloop_handle> loop_members(loop_entries);
+  parallel::for_each_chunk(entry_chunks, [&](std::size_t c) {
+    std::uint32_t g = groups_before[c], e = edges_before[c];
+    auto l = static_cast<std::uint32_t>(c * entries_per_sort_chunk - e);
+    for (std::size_t i = c * entries_per_sort_chunk; i < entry_end(c); ++i) {
+      if (starts_group(i)) {
+        bounds[g] = e;
+        if (!loop_bounds.empty()) loop_bounds[g] = l;
+        ++g;
+      }
+      const std::uint32_t position = entries[i].position;
+      if (position < items.size())
+        edge_members[e++] = items[position];
+      else
+        loop_members[l++] = loop_items[position - items.size()];
+    }
+  });
+  bounds[groups] = static_cast<std::uint32_t>(edge_entries);
+  if (!loop_bounds.empty()) loop_bounds[groups] = static_cast<std::uint32_t>(loop_entries);
+  std::vector<std::uint32_t>().swap(groups_before);
+  std::vector<std::uint32_t>().swap(edges_before);
+  // A group's first entry is the one after the items of the groups before it.
+  std::vector<Plane_3> planes;
+  planes.reserve(groups);
+  for (std::size_t b = 0; b < groups; ++b) {
+    const Plane_entry& e = entries[bounds[b] + (loop_bounds.empty() ? 0 : loop_bounds[b])];
+    planes.push_back(e.big != no_big ? big_planes[e.big]
+                                     : Plane_3(Gmpz(long(e.small[0])), Gmpz(long(e.small[1])),
+                                               Gmpz(long(e.small[2])), Gmpz(long(e.small[3]))));
+  }
+  storage.reset();
+  std::vector<Plane_3>().swap(big_planes);
+  std::vector<SHalfedge_handle>().swap(items);
+  std::vector<SHalfloop_handle>().swap(loop_items);
+  // A group gives one halffacet pair in the common case, each side with one cycle entry, so the
+  // facet entry map is sized once instead of growing step by step.
+  snc.reserve_boundary_entries(2 * groups);
 
   // The groups in chunks. A worker reads the group's cycles, points and list positions only: for
   // a group that is one outer cycle and nothing else (the common case) it finds the cycle's
@@ -484,23 +558,13 @@ void build_facets(SNC_structure& snc, Entry_order order) {
   struct Chunk_plan {
     std::vector<Group_plan> groups;
   };
-  const std::size_t groups = bounds.size() - 1;
   const std::size_t chunks = parallel::chunk_count(groups, groups_per_chunk);
-  auto plane_of = [&](const Plane_entry& first) {
-    return first.big != no_big ? big_planes[first.big]
-                               : Plane_3(Gmpz(long(first.small[0])), Gmpz(long(first.small[1])),
-                                         Gmpz(long(first.small[2])), Gmpz(long(first.small[3])));
-  };
   auto fill_group = [&](std::size_t b, Plane_entries& group) {
     group.edges.clear();
     group.loops.clear();
-    for (std::size_t k = bounds[b]; k < bounds[b + 1]; ++k) {
-      const std::uint32_t position = entries[k].position;
-      if (position < items.size())
-        group.edges.push_back(items[position]->twin);
-      else
-        group.loops.push_back(loop_items[position - items.size()]->twin);
-    }
+    for (std::size_t k = bounds[b]; k < bounds[b + 1]; ++k) group.edges.push_back(edge_members[k]->twin);
+    if (!loop_bounds.empty())
+      for (std::size_t k = loop_bounds[b]; k < loop_bounds[b + 1]; ++k) group.loops.push_back(loop_members[k]->twin);
   };
   Plane_entries group;
   std::vector<SHalfedge_handle> minimal;
@@ -508,7 +572,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
     // One thread: plane by plane, without the buffers.
     for (std::size_t b = 0; b < groups; ++b) {
       fill_group(b, group);
-      Plane_builder(snc, plane_of(entries[bounds[b]]), group, minimal, list_order).run();
+      Plane_builder(snc, planes[b], group, minimal, list_order).run();
     }
     clear_positions();
     return;
@@ -535,7 +599,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
               if (list_position(y) < list_position(entry)) entry = y;
             return entry;
           };
-          if (m != nullptr && is_outer_at_smallest_vertex(m, plane_of(entries[bounds[b]]))) {
+          if (m != nullptr && is_outer_at_smallest_vertex(m, planes[b])) {
             g.outer = m;
             g.entry = list_order ? first_listed(m) : m;
             g.twin_entry = list_order ? first_listed(m->twin) : m->twin.get();
@@ -550,12 +614,12 @@ void build_facets(SNC_structure& snc, Entry_order order) {
           Group_plan& g = plan.groups[k];
           const std::size_t b = c * groups_per_chunk + k;
           if (g.outer != nullptr) {
-            g.facet = snc.new_halffacet_pair(plane_of(entries[bounds[b]]), g.mark);
+            g.facet = snc.new_halffacet_pair(planes[b], g.mark);
             snc.store_boundary_entry(g.entry, g.facet);
             snc.store_boundary_entry(g.twin_entry, g.facet->twin);
           } else {
             fill_group(b, group);
-            Plane_builder(snc, plane_of(entries[bounds[b]]), group, minimal, list_order).run();
+            Plane_builder(snc, planes[b], group, minimal, list_order).run();
           }
         }
       });

@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "kernel/Free_memory.h"
 #include "kernel/Parallel.h"
 #include "kernel/Small_integer.h"
 #include "point_location/Facet_outer_cycle.h"
@@ -161,26 +162,39 @@ class Subdivision_tree::Builder {
       if (!coordinates_.set(i, entries[i].vertex()->point)) return false;
       index_of_vertex_.set(entries[i].item(), static_cast<Item>(i));
     }
-    // The spans in chunks, on several threads when there are, reading the table only; a chunk
-    // that meets a vertex outside the entries is done again afterwards, in chunk order on the
-    // calling thread, which adds such vertices in the order a single pass would.
+    // The extremes in chunks, on several threads when there are, reading the table only; a
+    // chunk that meets a vertex outside the entries is done again afterwards, in chunk order on
+    // the calling thread, which adds such vertices in the order a single pass would. Every chunk
+    // keeps its wide extremes apart; they join the wide table in chunk order.
     const std::size_t others = entries.size() - vertex_count;
-    for (int k = 0; k < 3; ++k) span_[k].resize(others);
+    ends_.resize(others);
+    for (int k = 0; k < 3; ++k) picks_[k].resize(others);
     constexpr std::size_t spans_per_chunk = 4096;
     const std::size_t chunks = parallel::chunk_count(others, spans_per_chunk);
     auto chunk_end = [&](std::size_t c) { return std::min(others, (c + 1) * spans_per_chunk); };
     std::vector<char> redo(chunks, 1);
+    std::vector<std::vector<Wide>> chunk_wide(chunks);
     if (threads_ >= 2 && chunks > 1) {
       parallel::for_each_chunk(chunks, [&](std::size_t c) {
         for (std::size_t i = c * spans_per_chunk; i < chunk_end(c); ++i)
-          if (!collect_span(entries[vertex_count + i], i, false)) return;
+          if (!collect_span(entries[vertex_count + i], i, false, chunk_wide[c])) return;
         redo[c] = 0;
       }, threads_);
     }
     for (std::size_t c = 0; c < chunks; ++c) {
       if (redo[c] == 0) continue;
+      chunk_wide[c].clear();
       for (std::size_t i = c * spans_per_chunk; i < chunk_end(c); ++i)
-        if (!collect_span(entries[vertex_count + i], i, true)) return false;
+        if (!collect_span(entries[vertex_count + i], i, true, chunk_wide[c])) return false;
+    }
+    index_of_vertex_ = Identity_map<Item>();
+    for (std::size_t c = 0; c < chunks; ++c) {
+      if (chunk_wide[c].empty()) continue;
+      const auto offset = static_cast<Item>(wide_.size());
+      for (std::size_t i = c * spans_per_chunk; i < chunk_end(c); ++i)
+        if (picks_[0][i] == wide_pick) ends_[i][0] += offset;
+      wide_.insert(wide_.end(), chunk_wide[c].begin(), chunk_wide[c].end());
+      chunk_wide[c] = std::vector<Wide>();
     }
     // A path's ranges, the root's and the right children's along it, take about twice the items.
     items_.reserve(2 * entries.size());
@@ -204,6 +218,9 @@ class Subdivision_tree::Builder {
     close_part(top);
     items_ = std::vector<Item>();
     sides_ = std::vector<signed char>();
+    // The subtrees' nodes and pages come from the threads' own heaps, which cannot reuse what
+    // the calling thread freed: that goes back to the system first.
+    if (!subtrees.empty()) release_free_memory();
     subparts.resize(subtrees.size());
     parallel::for_each_chunk(subtrees.size(), [&](std::size_t c) {
       Subtree& t = subtrees[c];
@@ -215,8 +232,9 @@ class Subdivision_tree::Builder {
       t.items = std::vector<Item>();
     }, threads_);
     coordinates_.release();
-    for (int k = 0; k < 3; ++k) span_[k] = std::vector<Span>();
-    index_of_vertex_ = Identity_map<Item>();
+    ends_ = std::vector<Ends>();
+    for (int k = 0; k < 3; ++k) picks_[k] = std::vector<std::uint8_t>();
+    wide_ = std::vector<Wide>();
   }
 
  private:
@@ -224,11 +242,19 @@ class Subdivision_tree::Builder {
   // the same index, else an edge or facet whose spans have the index less vertex_count_.
   using Item = std::uint32_t;
   // The vertices of the smallest and the largest coordinate of an edge or facet along one axis,
-  // by the index of their coordinates; `none` for a facet without a cycle, whose side is 0
-  // everywhere.
+  // by the index of their coordinates.
   struct Span {
     Item lo, hi;
   };
+  // An edge or facet keeps its extremes as up to three distinct vertices (an edge has two, a
+  // triangle three), its Ends, and a pick per axis: bits 0..1 choose the vertex of the smallest
+  // coordinate among the Ends and bits 2..3 the one of the largest, 15 bytes an item. An item
+  // whose extremes are more vertices is wide: its picks are wide_pick and its first End is the
+  // index of its spans in the wide table. A facet without a cycle, whose side is 0 everywhere,
+  // has empty_pick.
+  using Ends = std::array<Item, 3>;
+  using Wide = std::array<Span, 3>;
+  static constexpr std::uint8_t empty_pick = 0x40, wide_pick = 0x80;
   static constexpr Item none = std::numeric_limits<Item>::max();
   // Leaf entries are written into pages of this many entries (a larger leaf gets a page of its
   // own), so that a build never moves them and wastes at most a part's last page.
@@ -283,9 +309,10 @@ class Subdivision_tree::Builder {
     return index;
   }
 
-  // The span of entries_[vertex_count_ + index]; false when a vertex's coordinates do not fit,
-  // or, unless may_add, when a vertex is not in the table yet.
-  bool collect_span(Tree_entry x, std::size_t index, bool may_add) {
+  // The extremes of entries_[vertex_count_ + index], a wide item's spans appended to `wide`
+  // (numbered from 0 there); false when a vertex's coordinates do not fit, or, unless may_add,
+  // when a vertex is not in the table yet.
+  bool collect_span(Tree_entry x, std::size_t index, bool may_add, std::vector<Wide>& wide) {
     bool first = true, fits = true;
     Span s[3];
     auto add = [&](Vertex_const_handle v) {
@@ -315,17 +342,49 @@ class Subdivision_tree::Builder {
     } else {
       visit_outer_cycle_vertices(x.facet(), add);
     }
-    for (int k = 0; k < 3; ++k) span_[k][index] = first ? Span{none, none} : s[k];
+    if (first) {
+      for (int k = 0; k < 3; ++k) picks_[k][index] = empty_pick;
+      return fits;
+    }
+    Ends ends{};
+    int distinct = 0;
+    auto end_of = [&](Item i) {
+      for (int j = 0; j < distinct; ++j)
+        if (ends[j] == i) return j;
+      if (distinct == 3) return -1;
+      ends[distinct] = i;
+      return distinct++;
+    };
+    std::uint8_t pick[3];
+    for (int k = 0; k < 3; ++k) {
+      const int lo = end_of(s[k].lo), hi = end_of(s[k].hi);
+      if (lo < 0 || hi < 0) {
+        ends_[index] = {static_cast<Item>(wide.size()), 0, 0};
+        for (int a = 0; a < 3; ++a) picks_[a][index] = wide_pick;
+        wide.push_back({s[0], s[1], s[2]});
+        return fits;
+      }
+      pick[k] = static_cast<std::uint8_t>(lo | hi << 2);
+    }
+    ends_[index] = ends;
+    for (int k = 0; k < 3; ++k) picks_[k][index] = pick[k];
     return fits;
   }
 
-  // The side of an item relative to the plane x_k = split. For edges and facets the rules come
-  // down to the extremes: all sides in {-1, 0} with one -1 give -1, all in {0, +1} with one +1
-  // give +1, anything else 0.
-  int side(Item b, int k, const Fraction& split) const {
-    if (b < vertex_count_) return compare(coordinates_.at(b, k), split);
-    const Span& e = span_[k][b - vertex_count_];
-    if (e.lo == none) return 0;
+  // The side of entries_[vertex_count_ + i], an edge or facet, relative to the plane x_k = split.
+  // The rules come down to the extremes: all sides in {-1, 0} with one -1 give -1, all in {0, +1}
+  // with one +1 give +1, anything else 0.
+  int side_of_other(std::size_t i, int k, const Fraction& split) const {
+    const std::uint8_t pick = picks_[k][i];
+    Span e;
+    if (pick < empty_pick) {
+      const Ends& ends = ends_[i];
+      e = {ends[pick & 3u], ends[pick >> 2]};
+    } else if (pick == empty_pick) {
+      return 0;
+    } else {
+      e = wide_[ends_[i][0]][k];
+    }
     const int lo = compare(coordinates_.at(e.lo, k), split);
     if (lo > 0) return 1;
     const int hi = compare(coordinates_.at(e.hi, k), split);
@@ -375,18 +434,20 @@ class Subdivision_tree::Builder {
     // it (and the equal ones before it) right, the median both ways.
     const std::size_t count = end - begin;
     sides.resize(count);
-    std::size_t n_left = 0, n_right = 0, left_vertices = 0, right_vertices = 0, on_both = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const int s = begin + i == rank ? 0 : side(items[begin + i], k, split);
+    std::size_t left_vertices = 0, right_vertices = 0;
+    for (std::size_t i = 0; i < nv; ++i) {
+      const int s = begin + i == rank ? 0 : compare(coordinates_.at(items[begin + i], k), split);
+      sides[i] = static_cast<signed char>(s);
+      if (s <= 0) ++left_vertices;
+      if (s >= 0) ++right_vertices;
+    }
+    std::size_t n_left = left_vertices, n_right = right_vertices, on_both = 0;
+    for (std::size_t i = nv; i < count; ++i) {
+      const int s = side_of_other(items[begin + i] - vertex_count_, k, split);
       sides[i] = static_cast<signed char>(s);
       if (s <= 0) ++n_left;
       if (s >= 0) ++n_right;
-      if (i < nv) {
-        if (s <= 0) ++left_vertices;
-        if (s >= 0) ++right_vertices;
-      } else if (s == 0) {
-        ++on_both;
-      }
+      if (s == 0) ++on_both;
     }
     if (on_both == count - nv) return make_leaf();
 
@@ -439,7 +500,9 @@ class Subdivision_tree::Builder {
   const std::size_t threads_;
   Coordinates coordinates_;              // of each vertex entry, then of vertices met by facets
   Identity_map<Item> index_of_vertex_;   // where a vertex's coordinates are
-  std::vector<Span> span_[3];        // per axis: the span of each edge or facet entry
+  std::vector<Ends> ends_;              // per edge or facet entry
+  std::vector<std::uint8_t> picks_[3];  // per axis: per edge or facet entry
+  std::vector<Wide> wide_;              // the spans of the wide items
   std::vector<Item> items_;          // the calling thread's item ranges
   std::vector<signed char> sides_;   // the calling thread's sides
 };
@@ -471,6 +534,9 @@ void Subdivision_tree::build(std::vector<Tree_entry> entries, std::size_t vertex
     exact.build(top, subparts);
   }
   entries = std::vector<Tree_entry>();
+  // What the build freed goes back to the system before the parts are joined, so that joining
+  // them adds nothing to what the build held at its peak.
+  if (!subparts.empty()) release_free_memory();
   adopt(top, subparts);
 }
 
@@ -484,9 +550,18 @@ void Subdivision_tree::adopt(Part& top, std::vector<Part>& subparts) {
   // The top part's pages and points come first, each subtree's after them in subtree order;
   // the nodes are laid out depth-first, every stand-in replaced by its subtree's nodes.
   std::size_t node_count = top.nodes.size() - subparts.size();
+  std::size_t page_count = top.pages.size(), split_count = top.split_points.size();
+  for (const Part& part : subparts) {
+    page_count += part.pages.size();
+    split_count += part.split_points.size();
+  }
   std::vector<std::uint32_t> page_base, split_base;
+  page_base.reserve(subparts.size());
+  split_base.reserve(subparts.size());
   pages_ = std::move(top.pages);
+  pages_.reserve(page_count);
   split_points_ = std::move(top.split_points);
+  split_points_.reserve(split_count);
   for (Part& part : subparts) {
     node_count += part.nodes.size();
     page_base.push_back(static_cast<std::uint32_t>(pages_.size()));

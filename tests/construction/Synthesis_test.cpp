@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Synthesis_fixtures.h"
+#include "construction/Build_facets.h"
 
 namespace VORM {
 namespace {
@@ -325,6 +326,36 @@ TEST(Synthesis, HoleAcrossFromASharedBoundaryGoesToTheFacetOnItsSide) {
       EXPECT_EQ(facet_cycles(f1, v), c.f1);
       EXPECT_EQ(facet_cycles(f2, v), c.f2);
       expect_complete(s.snc);
+    }
+  }
+}
+
+// In list order the facets number the shalfedges and shalfloops in their scratch words and empty
+// them again: holes, an isolated vertex and a closed box, with their cycles as in synthesis order.
+TEST(Synthesis, FacetsInListOrderLeaveTheScratchWordsEmpty) {
+  const std::vector<std::pair<long, long>> pts = {{0, 0}, {12, 0}, {12, 12}, {0, 12}, {3, 1}, {3, 4}, {6, 4},
+                                                  {6, 1}, {4, 6},  {4, 9},   {7, 9},  {7, 6}, {9, 2}};
+  Flat_complex fc = layout(embeddings().front(), pts);
+  fc.facets = {{{0, 1, 2, 3}, {{4, 5, 6, 7}, {8, 9, 10, 11}}}};
+  fc.loops = {12};
+  for (bool flat : {true, false}) {
+    SCOPED_TRACE(flat ? "facet with holes and a loop" : "box");
+    Synthesised s;
+    if (flat)
+      add_flat_complex(s.snc, fc);
+    else
+      add_closed_surface(s.snc, box_surface({0, 0, 0}, {2, 2, 2}));
+    pair_svertices(s.snc);
+    link_facet_cycles(s.snc);
+    build_facets(s.snc, Entry_order::list_order);
+    EXPECT_EQ(s.snc.number_of_halffacets(), flat ? 2u : 12u);
+    for (SHalfedge_handle e : s.snc.shalfedges()) {
+      EXPECT_EQ(e->info, 0u);
+      EXPECT_NE(e->facet, nullptr);
+    }
+    for (SHalfloop_handle l : s.snc.shalfloops()) {
+      EXPECT_EQ(l->info, 0u);
+      EXPECT_NE(l->facet, nullptr);
     }
   }
 }

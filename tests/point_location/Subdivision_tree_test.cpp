@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -268,6 +269,68 @@ TEST(SubdivisionTree, BuildOnSeveralThreadsMakesTheSameTree) {
         EXPECT_EQ(many.parent(b->right()), b);
       }
       EXPECT_EQ(leaf, leaves.size());
+    }
+  }
+}
+
+// A grid of 9^3 vertices with edges along its lines and diagonals, triangles, and skew pentagons
+// around interior points whose extremes along the three axes are five different vertices, more
+// edges and facets than one chunk of the build's first pass takes, on one and on four threads:
+// every entry lies in exactly the leaves that the side rules send it to from the root.
+TEST(SubdivisionTree, EntriesLieWhereTheSideRulesSendThem) {
+  constexpr int g = 9;
+  Hand_complex H;
+  std::vector<Vertex_handle> grid;
+  for (int x = 0; x < g; ++x)
+    for (int y = 0; y < g; ++y)
+      for (int z = 0; z < g; ++z) grid.push_back(H.vertex(x, y, z));
+  auto at = [&](int x, int y, int z) { return grid[static_cast<std::size_t>((x * g + y) * g + z)]; };
+  std::vector<Tree_entry> entries;
+  for (Vertex_handle v : grid) entries.push_back(Tree_entry(v));
+  const int steps[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}};
+  for (int x = 0; x < g; ++x)
+    for (int y = 0; y < g; ++y)
+      for (int z = 0; z < g; ++z)
+        for (const auto& d : steps)
+          if (x + d[0] < g && y + d[1] < g && z + d[2] < g)
+            entries.push_back(Tree_entry(H.edge(at(x, y, z), at(x + d[0], y + d[1], z + d[2]))));
+  std::size_t pentagons = 0;
+  for (int x = 0; x + 1 < g; ++x)
+    for (int y = 0; y + 1 < g; ++y)
+      for (int z = 0; z + 1 < g; ++z) {
+        entries.push_back(Tree_entry(H.facet({at(x, y, z), at(x + 1, y, z), at(x, y + 1, z)})));
+        entries.push_back(Tree_entry(H.facet({at(x, y, z), at(x, y, z + 1), at(x + 1, y, z)})));
+        entries.push_back(Tree_entry(H.facet({at(x, y, z), at(x, y + 1, z), at(x, y, z + 1)})));
+        if (x == 0 || y == 0 || z == 0) continue;
+        entries.push_back(Tree_entry(H.facet({at(x - 1, y, z), at(x + 1, y - 1, z), at(x, y, z - 1),
+                                              at(x + 1, y + 1, z), at(x, y, z + 1)})));
+        ++pentagons;
+      }
+  ASSERT_GT(entries.size() - grid.size(), 4096u);
+  ASSERT_GT(pentagons, 300u);
+  for (std::size_t threads : {1, 4}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    Subdivision_tree T;
+    T.build(entries, grid.size(), threads);
+    std::map<std::uintptr_t, std::set<const Node*>> held;
+    for_each_leaf(T.root(), [&](const Node* leaf) {
+      for (Tree_entry x : T.entries(leaf)) held[x.bits()].insert(leaf);
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      std::set<const Node*> sent;
+      std::vector<const Node*> stack{T.root()};
+      while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        if (n->is_leaf()) {
+          sent.insert(n);
+          continue;
+        }
+        const int s = side_of_entry(T.split_point(n), n->axis(), entries[i]);
+        if (s >= 0) stack.push_back(n->right());
+        if (s <= 0) stack.push_back(n->left());
+      }
+      ASSERT_EQ(held[entries[i].bits()], sent) << "entry " << i;
     }
   }
 }

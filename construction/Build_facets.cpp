@@ -75,6 +75,23 @@ void write_list_positions(const std::vector<SHalfedge_handle>& edges, const std:
   for (std::size_t k = 0; k < loops.size(); ++k) loops[k]->info = position(k);
 }
 
+// The same four coefficients, not only the same oriented plane.
+bool same_coefficients(const Plane_3& h, const Plane_3& g) {
+  return h.identical(g) || (h.a() == g.a() && h.b() == g.b() && h.c() == g.c() && h.d() == g.d());
+}
+
+// A halffacet pair on plane h for the facet cycle of m, marked like m. Each side takes the stored
+// plane of a circle parallel to it where that has exactly its coefficients (m's twin's circle for
+// the halffacet, m's for its twin), so that a halffacet and the circles of its plane hold one
+// value; otherwise it keeps the plane made here.
+Halffacet_handle new_facet_pair(SNC_structure& snc, const Plane_3& h, SHalfedge_const_handle m) {
+  const Plane_3& own = m->twin->circle.stored_plane();
+  Halffacet_handle f = snc.new_halffacet_pair(same_coefficients(own, h) ? own : h, m->mark);
+  const Plane_3& other = m->circle.stored_plane();
+  if (same_coefficients(other, f->twin->plane)) f->twin->plane = other;
+  return f;
+}
+
 // x's cycle becomes a boundary cycle of f, x's twin's cycle one of f's twin. The entries are x
 // and its twin, or in list order the first member of each cycle.
 void attach_facet_cycle(SNC_structure& snc, SHalfedge_handle x, Halffacet_handle f, bool list_order) {
@@ -160,7 +177,7 @@ class Plane_builder {
   void create_outer_facets() {
     for (SHalfedge_handle m : minimal_) {
       if (!is_outer_at_smallest_vertex(m, h_)) continue;  // a hole
-      Halffacet_handle f = snc_.new_halffacet_pair(h_, m->mark);
+      Halffacet_handle f = new_facet_pair(snc_, h_, m);
       attach_cycle(m, f);
       if (list_order_) created_.push_back(f);
     }
@@ -479,7 +496,6 @@ void build_facets(SNC_structure& snc, Entry_order order) {
     SHalfedge_handle entry;  // the entries of the cycle and of its twin cycle
     SHalfedge_handle twin_entry;
     Halffacet_handle facet;  // made by the calling thread
-    Mark mark;
   };
   struct Chunk_plan {
     std::vector<Group_plan> groups;
@@ -525,7 +541,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
         Chunk_plan& plan = plans[c];
         Plane_entries scratch;
         for (std::size_t b = first; b < last; ++b) {
-          Group_plan g{nullptr, nullptr, nullptr, nullptr, false};
+          Group_plan g{nullptr, nullptr, nullptr, nullptr};
           fill_group(b, scratch);
           const SHalfedge_handle m = scratch.loops.empty() ? single_cycle_minimum(scratch.edges) : nullptr;
           // As attach_facet_cycle chooses: x itself, or in list order the first member.
@@ -539,7 +555,6 @@ void build_facets(SNC_structure& snc, Entry_order order) {
             g.outer = m;
             g.entry = list_order ? first_listed(m) : m;
             g.twin_entry = list_order ? first_listed(m->twin) : m->twin;
-            g.mark = m->mark;
           }
           plan.groups.push_back(g);
         }
@@ -550,7 +565,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
           Group_plan& g = plan.groups[k];
           const std::size_t b = c * groups_per_chunk + k;
           if (g.outer != nullptr) {
-            g.facet = snc.new_halffacet_pair(plane_of(entries[bounds[b]]), g.mark);
+            g.facet = new_facet_pair(snc, plane_of(entries[bounds[b]]), g.outer);
             snc.store_boundary_entry(g.entry, g.facet);
             snc.store_boundary_entry(g.twin_entry, g.facet->twin);
           } else {

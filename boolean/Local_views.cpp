@@ -139,7 +139,7 @@ Vertex_handle copy_vertex_view(SNC_structure& S, Vertex_const_handle x) {
     SHalfloop_handle c = S.new_shalfloop_pair(v);
     sloop.set(x->sl, c);
     sloop.set(x->sl->twin, c->twin);
-    for (SHalfloop_handle l : {x->sl, x->sl->twin}) {
+    for (SHalfloop_handle l : {x->sl.get(), x->sl->twin.get()}) {
       SHalfloop_handle m = *sloop.find(l);
       m->sface = mapped(sface, l->sface);
       m->circle = l->circle;

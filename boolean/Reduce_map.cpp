@@ -47,7 +47,7 @@ void reduce_map(SNC_structure& S0, Vertex_handle v) {
   // The loop halves lie in the representatives of their sfaces' blocks (linked after the merges,
   // so that a loop never refers to an sface that is about to go).
   if (D.has_shalfloop()) {
-    for (SHalfloop_handle l : {v->sl, v->sl->twin}) {
+    for (SHalfloop_handle l : {v->sl.get(), v->sl->twin.get()}) {
       SFace_handle f = blocks.find(l->sface);
       l->sface = f;
       S.store_sm_boundary_entry(l, f);

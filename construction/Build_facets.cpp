@@ -591,7 +591,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
             g.plane = shared.facet ? m->twin->circle.stored_plane() : h;
             g.twin_plane = shared.twin ? m->circle.stored_plane() : h.opposite();
             g.entry = list_order ? first_listed(m) : m;
-            g.twin_entry = list_order ? first_listed(m->twin) : m->twin;
+            g.twin_entry = list_order ? first_listed(m->twin) : m->twin.get();
           }
           plan.groups.push_back(g);
         }

@@ -325,9 +325,9 @@ class Volume_builder {
       }
     } else if (SVertex_handle e = extract_item<SVertex_handle>(o)) {
       below.facet = visible_facet(e, ray);
-      if (below.facet == nullptr) below.sface = N::is_isolated(e) ? e->sface : e->source->sfs;
+      if (below.facet == nullptr) below.sface = N::is_isolated(e) ? e->sface.get() : e->source->sfs.get();
     } else if (Halffacet_handle g = extract_item<Halffacet_handle>(o)) {
-      below.facet = g->plane.oriented_side(v->point) < 0 ? g->twin : g;
+      below.facet = g->plane.oriented_side(v->point) < 0 ? g->twin.get() : g;
     }
     return below;
   }

@@ -31,6 +31,10 @@ Rank number(const T* x) {
   if (x == nullptr || x->info == 0) return none;
   return Rank(x->info - 1);
 }
+template <class T>
+Rank number(Item_ref<T> x) {
+  return number(x.get());
+}
 template <class Range>
 void number_in_list_order(Range items) {
   std::size_t n = 0;

@@ -24,6 +24,10 @@ std::int64_t number(const T* x) {
   if (x == nullptr || x->info == 0) return none;
   return std::int64_t(x->info) - 1;
 }
+template <class T>
+std::int64_t number(Item_ref<T> x) {
+  return number(x.get());
+}
 template <class Range>
 void number_items(Range items) {
   std::size_t n = 0;

@@ -1,5 +1,7 @@
 #include "kernel/Free_memory.h"
 
+#include "kernel/Item_arena.h"
+
 #include <cstdlib>  // defines __GLIBC__ on the GNU C library
 
 #if defined(__GLIBC__)
@@ -9,6 +11,7 @@
 namespace VORM {
 
 void release_free_memory() {
+  item_arena::release_free_pages();
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif

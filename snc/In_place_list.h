@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/Item_arena.h"
+#include "snc/Item_ref.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define VORM_POOL_ASAN 1
 #elif defined(__has_feature)
@@ -27,20 +30,22 @@ namespace VORM {
 
 // Intrusive circular doubly linked lists of the items of a complex.
 //
-// An item type T derives from In_place_list_base<T>, which gives it the two list links. A list
-// owns one sentinel item of type T; the sentinel closes the circle and is the list's end handle,
-// so "none" for an item kind can be expressed by that kind's end handle. Handles are plain item
+// An item type T derives from In_place_list_base<T>, which gives it the two list links (32-bit
+// Item_refs). A list owns one sentinel item of type T, in the item arena like every item; the
+// sentinel closes the circle and is the list's end handle, so "none" for an item kind can be
+// expressed by that kind's end handle. Handles are plain item
 // addresses and stay valid from creation to deletion, whatever else is inserted or removed.
 //
-// Items are allocated from a pool owned by the list: storage comes in blocks and freed slots are
-// kept on a free list, so creating and deleting an item is constant time without a call to the
+// Items are allocated from a pool owned by the list: storage comes in blocks of the item arena
+// (kernel/Item_arena.h, so that item fields can hold 32-bit references) and freed slots are kept on
+// a free list, so creating and deleting an item is constant time without a call to the
 // general allocator in the common case. In an AddressSanitizer build freed slots are poisoned,
 // so a handle used after its item was deleted is still caught.
 
 template <class T>
 struct In_place_list_base {
-  T* next_link = nullptr;
-  T* prev_link = nullptr;
+  Item_ref<T> next_link = nullptr;
+  Item_ref<T> prev_link = nullptr;
 
   In_place_list_base() = default;
   // Links belong to the list position, never to the item's value: a copied item starts unlinked.
@@ -175,7 +180,7 @@ class In_place_pool {
   void release() {
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
       VORM_POOL_UNPOISON(blocks_[i], sizes_[i] * sizeof(Slot));
-      ::operator delete(static_cast<void*>(blocks_[i]), std::align_val_t(alignof(Slot)));
+      item_arena::deallocate(blocks_[i], sizes_[i] * sizeof(Slot));
     }
     blocks_.clear();
     sizes_.clear();
@@ -196,7 +201,8 @@ class In_place_pool {
     std::size_t n = capacity_ == 0 ? first_block : std::min(capacity_ * 2, max_block);
     if (next_block_ != 0) n = next_block_;
     next_block_ = 0;
-    Slot* b = static_cast<Slot*>(::operator new(n * sizeof(Slot), std::align_val_t(alignof(Slot))));
+    static_assert(alignof(Slot) <= 64, "arena blocks are aligned to 64 bytes");
+    Slot* b = static_cast<Slot*>(item_arena::allocate(n * sizeof(Slot)));
     VORM_POOL_POISON(b, n * sizeof(Slot));
     blocks_.push_back(b);
     sizes_.push_back(n);
@@ -221,18 +227,24 @@ class In_place_list {
   using range = In_place_range<T>;
   using const_range = In_place_range<const T>;
 
-  In_place_list() { sentinel_.next_link = sentinel_.prev_link = &sentinel_; }
+  In_place_list() : sentinel_(::new (item_arena::allocate(sizeof(T))) T()) {
+    sentinel_->next_link = sentinel_->prev_link = sentinel_;
+  }
   In_place_list(const In_place_list&) = delete;
   In_place_list& operator=(const In_place_list&) = delete;
-  ~In_place_list() { clear(); }
+  ~In_place_list() {
+    clear();
+    sentinel_->~T();
+    item_arena::deallocate(sentinel_, sizeof(T));
+  }
 
   // The sentinel: end handle of this kind, and the successor of the last item.
-  T* end() { return &sentinel_; }
-  const T* end() const { return &sentinel_; }
-  T* begin() { return sentinel_.next_link; }
-  const T* begin() const { return sentinel_.next_link; }
-  T* front() { return sentinel_.next_link; }
-  T* back() { return sentinel_.prev_link; }
+  T* end() { return sentinel_; }
+  const T* end() const { return sentinel_; }
+  T* begin() { return sentinel_->next_link; }
+  const T* begin() const { return sentinel_->next_link; }
+  T* front() { return sentinel_->next_link; }
+  T* back() { return sentinel_->prev_link; }
   bool empty() const { return size_ == 0; }
   std::size_t size() const { return size_; }
 
@@ -255,8 +267,8 @@ class In_place_list {
     pool_.deallocate(x);
   }
 
-  void push_back(T* x) { insert_before(&sentinel_, x); }
-  void push_front(T* x) { insert_after(&sentinel_, x); }
+  void push_back(T* x) { insert_before(sentinel_, x); }
+  void push_front(T* x) { insert_after(sentinel_, x); }
   // Link x directly after pos (pos may be the end handle: then x becomes the first item).
   void insert_after(T* pos, T* x) { insert_before(pos->next_link, x); }
   // Link x directly before pos (pos may be the end handle: then x becomes the last item).
@@ -287,28 +299,28 @@ class In_place_list {
   void splice_back(In_place_list& other) {
     pool_.adopt(other.pool_);
     if (other.size_ == 0) return;
-    T* first = other.sentinel_.next_link;
-    T* last = other.sentinel_.prev_link;
-    T* tail = sentinel_.prev_link;
+    T* first = other.sentinel_->next_link;
+    T* last = other.sentinel_->prev_link;
+    T* tail = sentinel_->prev_link;
     tail->next_link = first;
     first->prev_link = tail;
-    last->next_link = &sentinel_;
-    sentinel_.prev_link = last;
+    last->next_link = sentinel_;
+    sentinel_->prev_link = last;
     size_ += other.size_;
-    other.sentinel_.next_link = other.sentinel_.prev_link = &other.sentinel_;
+    other.sentinel_->next_link = other.sentinel_->prev_link = other.sentinel_;
     other.size_ = 0;
   }
 
   // Destroy every item; the sentinel stays. Linear in the number of items.
   void clear() {
-    T* x = sentinel_.next_link;
-    while (x != &sentinel_) {
+    T* x = sentinel_->next_link;
+    while (x != sentinel_) {
       T* n = x->next_link;
       x->~T();
       pool_.deallocate(x);
       x = n;
     }
-    sentinel_.next_link = sentinel_.prev_link = &sentinel_;
+    sentinel_->next_link = sentinel_->prev_link = sentinel_;
     size_ = 0;
     pool_.release();
   }
@@ -319,25 +331,25 @@ class In_place_list {
   void stable_sort(Less less) {
     std::vector<T*> v;
     v.reserve(size_);
-    for (T* x = sentinel_.next_link; x != &sentinel_; x = x->next_link) v.push_back(x);
+    for (T* x = sentinel_->next_link; x != sentinel_; x = x->next_link) v.push_back(x);
     std::stable_sort(v.begin(), v.end(), less);
     relink(v);
   }
 
   // Relink the items in the order given. `order` must hold every item of the list exactly once.
   void relink(const std::vector<T*>& order) {
-    T* p = &sentinel_;
+    T* p = sentinel_;
     for (T* x : order) {
       p->next_link = x;
       x->prev_link = p;
       p = x;
     }
-    p->next_link = &sentinel_;
-    sentinel_.prev_link = p;
+    p->next_link = sentinel_;
+    sentinel_->prev_link = p;
   }
 
  private:
-  T sentinel_;
+  T* sentinel_;
   std::size_t size_ = 0;
   In_place_pool<T> pool_;
 };

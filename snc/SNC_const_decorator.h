@@ -60,15 +60,15 @@ In_place_range<T> local_run(T* first, T* last, T* end) {
 
 inline In_place_range<SVertex> SNC_const_decorator::svertices_of(Vertex_const_handle v) {
   SNC_structure* S = v->structure;
-  return detail::local_run(v->svs, v->sve, S != nullptr ? S->svertices_end() : nullptr);
+  return detail::local_run(v->svs.get(), v->sve.get(), S != nullptr ? S->svertices_end() : nullptr);
 }
 inline In_place_range<SHalfedge> SNC_const_decorator::shalfedges_of(Vertex_const_handle v) {
   SNC_structure* S = v->structure;
-  return detail::local_run(v->ses, v->see, S != nullptr ? S->shalfedges_end() : nullptr);
+  return detail::local_run(v->ses.get(), v->see.get(), S != nullptr ? S->shalfedges_end() : nullptr);
 }
 inline In_place_range<SFace> SNC_const_decorator::sfaces_of(Vertex_const_handle v) {
   SNC_structure* S = v->structure;
-  return detail::local_run(v->sfs, v->sfe, S != nullptr ? S->sfaces_end() : nullptr);
+  return detail::local_run(v->sfs.get(), v->sfe.get(), S != nullptr ? S->sfaces_end() : nullptr);
 }
 
 }  // namespace VORM

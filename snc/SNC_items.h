@@ -7,6 +7,7 @@
 #include "kernel/Point_3.h"
 #include "snc/Entry_list.h"
 #include "snc/In_place_list.h"
+#include "snc/Item_ref.h"
 #include "sphere/Great_circle.h"
 
 namespace VORM {
@@ -14,7 +15,8 @@ namespace VORM {
 // The items of a selective Nef complex. Every item lives in one of the seven lists of an
 // SNC_structure and is addressed by its handle, the item's address. A handle field that refers
 // to nothing is null, except the run fields of a vertex (svs ... sfe) and its sl, which hold the
-// end handle of their kind when the vertex has no such items.
+// end handle of their kind when the vertex has no such items. Handle fields and list links are
+// Item_refs (32 bits, snc/Item_ref.h): items, end handles included, all lie in the item arena.
 //
 // Items are plain aggregates: the algorithms link them by assigning fields. Copying an item copies
 // its fields (handles still refer to wherever the original's did) but not its list links.
@@ -67,13 +69,13 @@ struct Vertex : In_place_list_base<Vertex> {
   bool owns_structure = false;
   Scratch_word info = 0;
   SNC_structure* structure = nullptr;  // the structure holding this vertex's local items
-  SVertex_handle svs = nullptr;
-  SVertex_handle sve = nullptr;
-  SHalfedge_handle ses = nullptr;
-  SHalfedge_handle see = nullptr;
-  SFace_handle sfs = nullptr;
-  SFace_handle sfe = nullptr;
-  SHalfloop_handle sl = nullptr;  // one of the two loops, or the end handle
+  Item_ref<SVertex> svs = nullptr;
+  Item_ref<SVertex> sve = nullptr;
+  Item_ref<SHalfedge> ses = nullptr;
+  Item_ref<SHalfedge> see = nullptr;
+  Item_ref<SFace> sfs = nullptr;
+  Item_ref<SFace> sfe = nullptr;
+  Item_ref<SHalfloop> sl = nullptr;  // one of the two loops, or the end handle
 
   Vertex() = default;
   // A copy never owns a structure: ownership stays with the original.
@@ -84,20 +86,20 @@ struct Vertex : In_place_list_base<Vertex> {
 
 // One end of an edge, seen from its vertex: a point of that vertex's sphere map.
 struct SVertex : In_place_list_base<SVertex> {
-  Vertex_handle source = nullptr;
-  Mark mark = false;
+  Item_ref<Vertex> source = nullptr;
+  Item_ref<SVertex> twin = nullptr;
+  Item_ref<SHalfedge> out_sedge = nullptr;  // null when isolated
+  Item_ref<SFace> sface = nullptr;          // the containing face when isolated
   Scratch_word info = 0;
-  SVertex_handle twin = nullptr;
-  SHalfedge_handle out_sedge = nullptr;  // null when isolated
-  SFace_handle sface = nullptr;          // the containing face when isolated
+  Mark mark = false;
   Point_3 point;  // direction of the edge from source, weight 1
 };
 
 // One side of a facet.
 struct Halffacet : In_place_list_base<Halffacet> {
   Plane_3 plane;
-  Halffacet_handle twin = nullptr;
-  Volume_handle volume = nullptr;
+  Item_ref<Halffacet> twin = nullptr;
+  Item_ref<Volume> volume = nullptr;
   // SHalfedge entries for edge cycles, SHalfloop entries for loops. The mark sits in the list's
   // tail padding.
   [[no_unique_address]] Entry_list cycle_entries;
@@ -112,14 +114,14 @@ struct Volume : In_place_list_base<Volume> {
 
 // One side of an edge of a sphere map: an arc of a great circle.
 struct SHalfedge : In_place_list_base<SHalfedge> {
-  SVertex_handle source = nullptr;
-  SHalfedge_handle sprev = nullptr;
-  SHalfedge_handle snext = nullptr;
-  SFace_handle sface = nullptr;
-  SHalfedge_handle twin = nullptr;
-  SHalfedge_handle prev = nullptr;  // facet cycle, through sphere maps of other vertices
-  SHalfedge_handle next = nullptr;
-  Halffacet_handle facet = nullptr;
+  Item_ref<SVertex> source = nullptr;
+  Item_ref<SHalfedge> sprev = nullptr;
+  Item_ref<SHalfedge> snext = nullptr;
+  Item_ref<SFace> sface = nullptr;
+  Item_ref<SHalfedge> twin = nullptr;
+  Item_ref<SHalfedge> prev = nullptr;  // facet cycle, through sphere maps of other vertices
+  Item_ref<SHalfedge> next = nullptr;
+  Item_ref<Halffacet> facet = nullptr;
   Scratch_word info = 0;
   Mark mark = false;
   Great_circle circle;
@@ -127,9 +129,9 @@ struct SHalfedge : In_place_list_base<SHalfedge> {
 
 // One side of a whole great circle of a sphere map that carries no point.
 struct SHalfloop : In_place_list_base<SHalfloop> {
-  SHalfloop_handle twin = nullptr;
-  SFace_handle sface = nullptr;
-  Halffacet_handle facet = nullptr;
+  Item_ref<SHalfloop> twin = nullptr;
+  Item_ref<SFace> sface = nullptr;
+  Item_ref<Halffacet> facet = nullptr;
   Scratch_word info = 0;
   Mark mark = false;
   Great_circle circle;
@@ -137,8 +139,8 @@ struct SHalfloop : In_place_list_base<SHalfloop> {
 
 // A face of a sphere map.
 struct SFace : In_place_list_base<SFace> {
-  Vertex_handle center_vertex = nullptr;
-  Volume_handle volume = nullptr;
+  Item_ref<Vertex> center_vertex = nullptr;
+  Item_ref<Volume> volume = nullptr;
   Scratch_word info = 0;
   // SHalfedge entries for edge cycles, SVertex entries for isolated points, SHalfloop entries
   // for loops. The mark sits in the list's tail padding.

@@ -20,9 +20,9 @@ bool run_is_empty(const In_place_list<T>& list, const T* first) {
 // A new item in the run [first, last]: at the end of the list when the run is empty, else right
 // after last; it becomes the run's last item.
 template <class T>
-T* new_in_run(In_place_list<T>& list, T*& first, T*& last) {
+T* new_in_run(In_place_list<T>& list, Item_ref<T>& first, Item_ref<T>& last) {
   T* x = list.create();
-  if (run_is_empty(list, first)) {
+  if (run_is_empty(list, first.get())) {
     list.push_back(x);
     first = x;
   } else {
@@ -34,7 +34,7 @@ T* new_in_run(In_place_list<T>& list, T*& first, T*& last) {
 
 // Before x leaves the list: move the ends of the run [first, last] off x.
 template <class T>
-void repair_run(In_place_list<T>& list, T*& first, T*& last, const T* x) {
+void repair_run(In_place_list<T>& list, Item_ref<T>& first, Item_ref<T>& last, const T* x) {
   if (first == x && last == x) {
     first = last = list.end();
   } else if (first == x) {
@@ -46,8 +46,8 @@ void repair_run(In_place_list<T>& list, T*& first, T*& last, const T* x) {
 
 // Delete every item of the run [first, last] and leave both ends at the end handle.
 template <class T, class Before>
-void delete_run(In_place_list<T>& list, T*& first, T*& last, Before before) {
-  if (!run_is_empty(list, first)) {
+void delete_run(In_place_list<T>& list, Item_ref<T>& first, Item_ref<T>& last, Before before) {
+  if (!run_is_empty(list, first.get())) {
     T* stop = last->next_link;
     for (T* x = first; x != stop;) {
       T* n = x->next_link;
@@ -152,10 +152,19 @@ void SNC_structure::copy_from(const SNC_structure& o) {
 
   // Pass 3: rewrite every handle. Null stays null; a handle that is not an item of the source
   // (which a consistent structure never holds) is left as it is.
-  auto tr = [&image](auto*& h) {
+  auto tr_handle = [&image](auto*& h) {
     if (h == nullptr) return;
     using Handle = std::remove_reference_t<decltype(h)>;
     if (const Item_image* i = image.find(h)) h = static_cast<Handle>(i->item);
+  };
+  auto tr = [&tr_handle](auto& field) {
+    if constexpr (std::is_pointer_v<std::remove_reference_t<decltype(field)>>) {
+      tr_handle(field);
+    } else {
+      auto* h = field.get();
+      tr_handle(h);
+      field = h;
+    }
   };
   auto tr_entries = [&image](Entry_list& entries) {
     for (Object_handle& e : entries) {
@@ -442,7 +451,8 @@ void SNC_structure::drop_entries(Entry_map& map, Entry_list& list) {
 
 Vertex_handle new_standalone_vertex(const Point_3& p, Mark m) {
   SNC_structure* own = new SNC_structure;
-  Vertex* v = new Vertex;
+  // In the item arena like every other vertex: its local items refer to it.
+  Vertex* v = ::new (item_arena::allocate(sizeof(Vertex))) Vertex;
   v->point = p;
   v->mark = m;
   v->structure = own;
@@ -454,6 +464,10 @@ Vertex_handle new_standalone_vertex(const Point_3& p, Mark m) {
   return v;
 }
 
-void delete_standalone_vertex(Vertex_handle v) { delete v; }
+void delete_standalone_vertex(Vertex_handle v) {
+  if (v == nullptr) return;
+  v->~Vertex();
+  item_arena::deallocate(v, sizeof(Vertex));
+}
 
 }  // namespace VORM

@@ -257,9 +257,9 @@ bool check_sphere_map(Vertex_const_handle v, SM_seen_sets* seen, bool verbose, i
   // The runs are proper stretches of their lists; every item met in them must belong to v, so the
   // runs of two vertices never overlap and every local link stays inside v's sphere map.
   std::size_t n_svertices = 0, n_shalfedges = 0, n_sfaces = 0;
-  bool valid = proper_run_length(v->svs, v->sve, sv_end, n_svertices) &&
-               proper_run_length(v->ses, v->see, se_end, n_shalfedges) &&
-               proper_run_length(v->sfs, v->sfe, sf_end, n_sfaces);
+  bool valid = proper_run_length(v->svs.get(), v->sve.get(), sv_end, n_svertices) &&
+               proper_run_length(v->ses.get(), v->see.get(), se_end, n_shalfedges) &&
+               proper_run_length(v->sfs.get(), v->sfe.get(), sf_end, n_sfaces);
   Step_counter local(n_sfaces + 2 * (n_svertices + n_shalfedges) + 2);
 
   // 1. svertices: each leaves v, along its out_sedge or from inside an sface of v; count the

@@ -91,7 +91,7 @@ void make_faces(Overlay_state& st, int h) {
   cycles[0] = Cycle();  // cycle 0: the outside, without an sface here
   cycles[0].resolved = true;
   for (SHalfedge_handle e : st.half_edges[h])
-    for (SHalfedge_handle x : {e, e->twin})
+    for (SHalfedge_handle x : {e, e->twin.get()})
       if (cycle_of(st, x) < 0) number(x, static_cast<int>(cycles.size()));
 
   for (std::size_t k = 1; k < cycles.size(); ++k) {
@@ -277,7 +277,7 @@ void complete_faces(Overlay_state& st) {
   pole[1] = st.pole[1][0];
   Overlay_state::set_face_pair(f, pole);
   for (SHalfedge_handle e : st.half_edges[0])
-    for (SHalfedge_handle x : {e, e->twin})
+    for (SHalfedge_handle x : {e, e->twin.get()})
       if (x->sface == nullptr) assign_cycle(st, x, f);
   for (SVertex_handle s : st.half_svertices[0])
     if (s->out_sedge == nullptr && s->sface == nullptr) {

@@ -30,7 +30,7 @@ struct Facet_visitor {
   bool from_twin;  // the shell belongs to a marked volume
 
   void visit(Halffacet_handle f) {
-    Halffacet_const_handle g = from_twin ? f->twin : f;
+    Halffacet_const_handle g = from_twin ? f->twin.get() : f;
     builder->begin_facet();
     if (!g->cycle_entries.empty()) {
       if (SHalfedge_handle e = N::as_shalfedge(g->cycle_entries.front())) {

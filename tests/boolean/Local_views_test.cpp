@@ -86,7 +86,7 @@ TEST(LocalViews, ViewInsideAnEdgeIsThePictureOfTheEdge) {
 TEST(LocalViews, ViewInsideAFacetIsThePictureOfTheFacet) {
   for (const auto& [name, operand] : operands()) {
     for (Halffacet_handle f : facet_representatives(operand.snc())) {
-      for (Halffacet_handle side : {f, f->twin}) {
+      for (Halffacet_handle side : {f, f->twin.get()}) {
         const Point_3 p = centre(side);
         expect_view_simplifies_to(operand,
                                   with_view(operand, [&](SNC_structure& S) { make_view_on_facet(S, p, side); }),

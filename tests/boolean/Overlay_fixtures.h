@@ -125,8 +125,8 @@ inline Vertex_handle copy_map(SNC_structure& S, Vertex_const_handle v, const Rot
     to[v->sl] = l;
     to[v->sl->twin] = l->twin;
     l->mark = l->twin->mark = mark(v->sl->mark);
-    for (SHalfloop_handle x : {l, l->twin}) {
-      SHalfloop_const_handle o = x == l ? v->sl : v->sl->twin;
+    for (SHalfloop_handle x : {l, l->twin.get()}) {
+      SHalfloop_const_handle o = x == l ? v->sl.get() : v->sl->twin.get();
       x->circle = R(o->circle);
       x->sface = static_cast<SFace_handle>(to.at(o->sface));
     }

@@ -47,7 +47,7 @@ TEST(ReduceMap, AGreatCircleThroughPointsOfItsMarkBecomesALoop) {
       ASSERT_TRUE(N::has_shalfloop(m.v));
       EXPECT_EQ(S.number_of_shalfloops(), 2u);
       ASSERT_EQ(D.number_of_sfaces(), 2u);
-      SHalfloop_handle up = m.v->sl->sface == m.upper ? m.v->sl : m.v->sl->twin;
+      SHalfloop_handle up = m.v->sl->sface == m.upper ? m.v->sl.get() : m.v->sl->twin.get();
       EXPECT_EQ(up->sface, m.upper);
       EXPECT_EQ(up->twin->sface, m.lower);
       EXPECT_EQ(up->circle, circle(0, 0, 1));
@@ -84,7 +84,7 @@ TEST(ReduceMap, APointOfAnotherMarkKeepsTheCircleAsAClosedEdge) {
   ASSERT_EQ(S.number_of_shalfedges(), 2u);
   SHalfedge_handle e = m.s[1]->out_sedge;
   ASSERT_NE(e, nullptr);
-  SHalfedge_handle up = e->sface == m.upper ? e : e->twin;
+  SHalfedge_handle up = e->sface == m.upper ? e : e->twin.get();
   EXPECT_EQ(up->snext, up);
   EXPECT_EQ(up->twin->snext, up->twin);
   EXPECT_EQ(up->source, m.s[1]);

@@ -185,7 +185,7 @@ TEST(Transform, ReversalKeepsEachLoopBetweenItsOwnSfaces) {
     // The sface above the plane z = 1 at the isolated vertex.
     const SFace_handle above = l->circle.c().sign() > 0 ? l->sface : l->twin->sface;
     transform(f, c.t);
-    for (SHalfloop_handle x : {l, l->twin}) {
+    for (SHalfloop_handle x : {l, l->twin.get()}) {
       const int side = side_of(x->circle, Spherical_point(c.up));
       ASSERT_NE(side, 0);
       EXPECT_EQ(x->sface == above, side > 0) << x->circle;

@@ -74,7 +74,7 @@ inline SHalfedge_handle add_edge(const SNC_SM_decorator& D, SVertex_handle a, SV
                                  const Great_circle& c, SFace_handle left, SFace_handle right,
                                  bool forward_first = true) {
   SHalfedge_handle first = D.new_shalfedge_pair();
-  SHalfedge_handle e = forward_first ? first : first->twin;
+  SHalfedge_handle e = forward_first ? first : first->twin.get();
   SHalfedge_handle t = e->twin;
   e->source = a;
   t->source = b;
@@ -108,7 +108,7 @@ inline void link_cycle(const std::vector<SHalfedge_handle>& cycle) {
 inline SHalfloop_handle add_loop(const SNC_SM_decorator& D, const Great_circle& c,
                                  bool sl_on_c, SFace_handle positive, SFace_handle negative) {
   SHalfloop_handle sl = D.new_shalfloop_pair();
-  SHalfloop_handle on_c = sl_on_c ? sl : sl->twin;
+  SHalfloop_handle on_c = sl_on_c ? sl : sl->twin.get();
   SHalfloop_handle other = on_c->twin;
   on_c->circle = c;
   other->circle = c.reversed();
@@ -157,7 +157,7 @@ inline Corner add_corner(SNC_structure& S, const Point_3& at, const std::array<P
     int j = (i + 1) % 3;
     k.e[i] = add_edge(D, k.s[i], k.s[j], circle_from(dir[i], dir[j]), k.inner, k.outer,
                       forward_first[i]);
-    k.first[i] = forward_first[i] ? k.e[i] : k.e[i]->twin;
+    k.first[i] = forward_first[i] ? k.e[i] : k.e[i]->twin.get();
   }
   link_cycle({k.e[0], k.e[1], k.e[2]});
   link_cycle({k.e[2]->twin, k.e[1]->twin, k.e[0]->twin});

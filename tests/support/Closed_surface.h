@@ -329,9 +329,9 @@ inline std::vector<Vertex_handle> add_flat_complex(SNC_structure& snc, const Fla
       SHalfedge_handle e = gap[i];
       if (e == nullptr) continue;
       SHalfedge_handle after = gap[(i + 1) % k];
-      link(e, after != nullptr ? after : e->twin);
+      link(e, after != nullptr ? after : e->twin.get());
       SHalfedge_handle before = gap[(i + k - 1) % k];
-      link(e->twin, before != nullptr ? before->twin : e);
+      link(e->twin, before != nullptr ? before->twin.get() : e);
     }
     if (closed) {
       SFace_handle above = snc.new_sface(v);

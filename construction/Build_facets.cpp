@@ -73,6 +73,46 @@ void write_list_positions(const std::vector<SHalfedge_handle>& edges, const std:
   for (std::size_t k = 0; k < loops.size(); ++k) loops[k]->info = static_cast<Scratch_word>(k);
 }
 
+// The same four coefficients, not only the same oriented plane; with `negated`, each of g's
+// negated.
+bool same_coefficients(const Plane_3& h, const Plane_3& g, bool negated = false) {
+  if (!negated) return h.identical(g) || (h.a() == g.a() && h.b() == g.b() && h.c() == g.c() && h.d() == g.d());
+  return h.a() == -g.a() && h.b() == -g.b() && h.c() == -g.c() && h.d() == -g.d();
+}
+
+// The sides of a new halffacet pair on plane h, whose cycle holds m, that take the stored plane
+// of a circle parallel to them, which has exactly their coefficients: the halffacet m's twin's
+// circle's, its twin m's circle's. The halffacet and the circles of its plane then hold one
+// value.
+struct Shared_sides {
+  bool facet = false;
+  bool twin = false;
+};
+Shared_sides shared_sides(const Plane_3& h, SHalfedge_const_handle m) {
+  return {same_coefficients(m->twin->circle.stored_plane(), h), same_coefficients(m->circle.stored_plane(), h, true)};
+}
+
+// A halffacet pair on plane h (unread when the halffacet takes its circle's) for the facet cycle
+// of m, marked like m.
+Halffacet_handle new_facet_pair(SNC_structure& snc, const Plane_3& h, SHalfedge_const_handle m, Shared_sides s) {
+  Halffacet_handle f = snc.new_halffacet_pair(s.facet ? m->twin->circle.stored_plane() : h, m->mark);
+  if (s.twin) f->twin->plane = m->circle.stored_plane();
+  return f;
+}
+
+// A halffacet pair whose sides take `plane` and `twin_plane` (moved in, so that their values are
+// not touched), both marked m.
+Halffacet_handle new_halffacet_pair_of(SNC_structure& snc, Plane_3& plane, Plane_3& twin_plane, Mark m) {
+  Halffacet_handle f = snc.new_halffacet();
+  Halffacet_handle g = snc.new_halffacet();
+  f->plane = std::move(plane);
+  g->plane = std::move(twin_plane);
+  f->mark = g->mark = m;
+  f->twin = g;
+  g->twin = f;
+  return f;
+}
+
 // x's cycle becomes a boundary cycle of f, x's twin's cycle one of f's twin. The entries are x
 // and its twin, or in list order the first member of each cycle.
 void attach_facet_cycle(SNC_structure& snc, SHalfedge_handle x, Halffacet_handle f, bool list_order) {
@@ -158,7 +198,7 @@ class Plane_builder {
   void create_outer_facets() {
     for (SHalfedge_handle m : minimal_) {
       if (!is_outer_at_smallest_vertex(m, h_)) continue;  // a hole
-      Halffacet_handle f = snc_.new_halffacet_pair(h_, m->mark);
+      Halffacet_handle f = new_facet_pair(snc_, h_, m, shared_sides(h_, m));
       attach_cycle(m, f);
       if (list_order_) created_.push_back(f);
     }
@@ -547,13 +587,17 @@ void build_facets(SNC_structure& snc, Entry_order order) {
   // build_facets_in_plane for any other. At last the members of the one-cycle groups are linked
   // to their halffacets on threads, walking the two cycles again (the links are not kept in
   // between); every shalfedge lies on one cycle, of one plane, so no other group's construction
-  // reads or changes those links, and the walk reads none of them.
+  // reads or changes those links, and the walk reads none of them. The worker also makes the
+  // planes of both sides, or takes them from the circles that share them: the calling thread
+  // moves them into the halffacets without touching the values.
   struct Group_plan {
     SHalfedge_handle outer;  // the one outer cycle's minimal shalfedge, or null
     SHalfedge_handle entry;  // the entries of the cycle and of its twin cycle
     SHalfedge_handle twin_entry;
     Halffacet_handle facet;  // made by the calling thread
     Mark mark;
+    Plane_3 plane;
+    Plane_3 twin_plane;
   };
   struct Chunk_plan {
     std::vector<Group_plan> groups;
@@ -589,7 +633,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
         Chunk_plan& plan = plans[c];
         Plane_entries scratch;
         for (std::size_t b = first; b < last; ++b) {
-          Group_plan g{nullptr, nullptr, nullptr, nullptr, false};
+          Group_plan g{nullptr, nullptr, nullptr, nullptr, false, Plane_3(), Plane_3()};
           fill_group(b, scratch);
           const SHalfedge_handle m = scratch.loops.empty() ? single_cycle_minimum(scratch.edges) : nullptr;
           // As attach_facet_cycle chooses: x itself, or in list order the first member.
@@ -601,9 +645,12 @@ void build_facets(SNC_structure& snc, Entry_order order) {
           };
           if (m != nullptr && is_outer_at_smallest_vertex(m, planes[b])) {
             g.outer = m;
+            g.mark = m->mark;
+            const Shared_sides shared = shared_sides(planes[b], m);
+            g.plane = shared.facet ? m->twin->circle.stored_plane() : planes[b];
+            g.twin_plane = shared.twin ? m->circle.stored_plane() : planes[b].opposite();
             g.entry = list_order ? first_listed(m) : m;
             g.twin_entry = list_order ? first_listed(m->twin) : m->twin.get();
-            g.mark = m->mark;
           }
           plan.groups.push_back(g);
         }
@@ -614,7 +661,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
           Group_plan& g = plan.groups[k];
           const std::size_t b = c * groups_per_chunk + k;
           if (g.outer != nullptr) {
-            g.facet = snc.new_halffacet_pair(planes[b], g.mark);
+            g.facet = new_halffacet_pair_of(snc, g.plane, g.twin_plane, g.mark);
             snc.store_boundary_entry(g.entry, g.facet);
             snc.store_boundary_entry(g.twin_entry, g.facet->twin);
           } else {

@@ -172,8 +172,10 @@ Point_3 edge_direction(const Point_3& p, const Point_3& q) {
 
 // The two circles parallel to a facet: `inner` with the inside of the solid on its positive side
 // (the circle of the fan's shalfedges), `outer` its opposite (their twins'). Computed once per
-// facet and shared by every shalfedge parallel to it; the outer circle shares the plane's
-// coefficients.
+// facet and shared by every shalfedge parallel to it. They keep the facet's plane reduced by the
+// gcd of its coefficients (the outer circle; the facet's own value when it is reduced already)
+// and its opposite (the inner one) as their stored values, d included: the halffacets are built
+// on exactly those planes later and share them.
 struct Facet_circles {
   Great_circle inner;
   Great_circle outer;
@@ -196,8 +198,8 @@ Circle_table facet_circles(const Polyhedron_3& P, std::size_t threads) {
   table.circles.resize(facets.size());
   auto make = [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
-      const Plane_3& h = facets[i]->plane;
-      table.circles[i].emplace(Facet_circles{Great_circle(-h.a(), -h.b(), -h.c()), Great_circle(h.a(), h.b(), h.c())});
+      const Plane_3 h = reduce_by_gcd(facets[i]->plane);
+      table.circles[i].emplace(Facet_circles{Great_circle(h.opposite()), Great_circle(h)});
     }
   };
   const std::size_t chunks = parallel::chunk_count(facets.size(), circle_facets_per_chunk);

@@ -129,8 +129,10 @@ Point_3 reduced_direction(const Point_3& p) {
   return Point_3(p.hx() / g, p.hy() / g, p.hz() / g);
 }
 Great_circle reduced_circle(const Great_circle& c) {
-  if (has_unit(c.a(), c.b(), c.c()) && c.d().is_zero()) return c;
-  return Great_circle(reduce_by_gcd(c.plane()));
+  if (has_unit(c.a(), c.b(), c.c())) return c;
+  const Gmpz g = gcd(gcd(c.a(), c.b()), c.c());
+  if (g.is_zero() || g == 1) return c;
+  return Great_circle(c.a() / g, c.b() / g, c.c() / g);
 }
 
 void reduce_coordinates(SNC_structure& S) {

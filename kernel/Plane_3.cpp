@@ -6,6 +6,7 @@
 #include "kernel/Exact_sign.h"
 #include "kernel/Homogeneous_output.h"
 #include "kernel/Predicates.h"
+#include "kernel/Small_integer.h"
 
 namespace VORM {
 
@@ -74,13 +75,22 @@ bool opposite_oriented(const Plane_3& h, const Plane_3& g) { return multiples(h,
 bool same_plane(const Plane_3& h, const Plane_3& g) { return h.identical(g) || multiples(h, g, 0); }
 
 Plane_3 reduce_by_gcd(const Plane_3& h) {
+  // Machine integers where the four coefficients fit (the common case), GNU MP beyond.
+  if (std::int64_t v[4]; small_value(h.a(), v[0]) && small_value(h.b(), v[1]) && small_value(h.c(), v[2]) &&
+                         small_value(h.d(), v[3])) {
+    std::uint64_t g = 0;
+    for (int j = 0; j < 4 && g != 1; ++j) g = gcd64(g, gmpz_detail::magnitude(v[j]));
+    if (g <= 1) return h;
+    const auto s = static_cast<std::int64_t>(g);
+    return Plane_3(Gmpz(long(v[0] / s)), Gmpz(long(v[1] / s)), Gmpz(long(v[2] / s)), Gmpz(long(v[3] / s)));
+  }
   int i = 0;
   while (i < 4 && h.coefficient(i).is_zero()) ++i;
   if (i == 4) return h;
-  Gmpz g = h.coefficient(i);
-  for (int j = i + 1; j < 4; ++j)
+  // The gcd is non-negative; once it is 1 the plane is reduced.
+  Gmpz g = abs(h.coefficient(i));
+  for (int j = i + 1; j < 4 && g != 1; ++j)
     if (!h.coefficient(j).is_zero()) g = gcd(g, h.coefficient(j));
-  g = abs(g);
   if (g == 1) return h;
   return Plane_3(h.a() / g, h.b() / g, h.c() / g, h.d() / g);
 }

@@ -126,8 +126,9 @@ bool leaves_from(SHalfedge_const_handle e, Vertex_const_handle v) {
   return e != nullptr && e->source != nullptr && e->source->source == v;
 }
 
+// A circle passes through the origin by construction; a proper one has a non-zero normal.
 bool is_proper_circle(const Great_circle& c) {
-  return c.d().is_zero() && !(c.a().is_zero() && c.b().is_zero() && c.c().is_zero());
+  return !(c.a().is_zero() && c.b().is_zero() && c.c().is_zero());
 }
 
 // next_out_sedge and previous_out_sedge that answer null on a missing link instead of following

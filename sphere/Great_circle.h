@@ -14,19 +14,32 @@ namespace VORM {
 // the positive side lies to the left, seen from the tip of the normal (counterclockwise about it).
 // The coefficients are kept as given (not reduced). A default circle holds the zero plane and is
 // only a placeholder until a real circle is assigned.
+//
+// The normal is read from a stored kernel plane parallel to the circle, which may be a facet's
+// plane with a non-zero d: a circle made from a plane keeps that value, so that a facet and the
+// circles parallel to it hold one value. Only a, b and c of the stored plane are ever read; d()
+// is 0.
 class Great_circle {
  public:
   Great_circle() = default;
   Great_circle(const Gmpz& a, const Gmpz& b, const Gmpz& c) : plane_(a, b, c, Gmpz()) {}
-  // The plane through the origin parallel to h, with h's orientation (h's d is dropped).
-  explicit Great_circle(const Plane_3& h)
-      : plane_(h.d().sign() == 0 ? h : Plane_3(h.a(), h.b(), h.c(), Gmpz())) {}
+  // The circle parallel to h, with h's orientation; h's value is kept (shared), its d unread.
+  explicit Great_circle(const Plane_3& h) : plane_(h) {}
 
-  const Plane_3& plane() const { return plane_; }
   const Gmpz& a() const { return plane_.a(); }
   const Gmpz& b() const { return plane_.b(); }
   const Gmpz& c() const { return plane_.c(); }
-  const Gmpz& d() const { return plane_.d(); }
+  // 0: the circle's plane passes through the origin, whatever the stored plane's d.
+  const Gmpz& d() const {
+    static const Gmpz& zero = *new Gmpz();  // lives for the whole program
+    return zero;
+  }
+
+  // The stored plane: parallel to the circle, with its orientation, and possibly off the origin.
+  // It is not the circle's plane; it serves to share the value with a facet of exactly that
+  // plane, and to tell whether two circles hold one value.
+  const Plane_3& stored_plane() const { return plane_; }
+  bool identical(const Great_circle& o) const { return plane_.identical(o.plane_); }
 
   // The same circle with the other orientation (all coefficients negated).
   Great_circle reversed() const { return Great_circle(-a(), -b(), -c()); }

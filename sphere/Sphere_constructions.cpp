@@ -1,16 +1,18 @@
 #include "sphere/Sphere_constructions.h"
 
-#include "kernel/Predicates.h"
 #include "sphere/Sphere_predicates.h"
 #include "sphere/Sphere_signs.h"
 
 namespace VORM {
 
 Spherical_point common_point(const Great_circle& c, const Great_circle& d) {
-  Point_3 on_line;
-  Direction_3 along;
-  if (!intersect_planes(c.plane(), d.plane(), on_line, along)) return Spherical_point();
-  return Spherical_point(along);
+  // The direction of the line where the two planes through the origin meet: the cross product
+  // of the normals (zero for parallel circles).
+  Gmpz x = c.b() * d.c() - c.c() * d.b();
+  Gmpz y = c.c() * d.a() - c.a() * d.c();
+  Gmpz z = c.a() * d.b() - c.b() * d.a();
+  if (x.is_zero() && y.is_zero() && z.is_zero()) return Spherical_point();
+  return Spherical_point(x, y, z);
 }
 
 std::pair<Great_arc, Great_arc> bisect_half_circle(const Great_arc& a) {

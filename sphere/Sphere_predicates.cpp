@@ -11,8 +11,10 @@ int orientation_on_sphere(const Spherical_point& p, const Spherical_point& q,
 }
 
 int side_of(const Great_circle& c, const Spherical_point& p) {
-  // The circle's d is 0 and the point's weight 1: the sign of a·x + b·y + c·z.
-  return oriented_side(c.plane(), p.point());
+  // The sign of a·x + b·y + c·z (the point's weight is 1); the stored plane's d is not read.
+  const Mpz_ref h[4] = {c.a(), c.b(), c.c(), c.d()};
+  const Mpz_ref x[4] = {p.hx(), p.hy(), p.hz(), p.hw()};
+  return sign_of_dot4(h, x);
 }
 
 namespace {

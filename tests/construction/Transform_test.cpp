@@ -16,6 +16,7 @@
 #include "kernel/Aff_transformation_3.h"
 #include "snc/Nef_polyhedron_3.h"
 #include "snc/SNC_transform.h"
+#include "sphere/Sphere_predicates.h"
 #include "support/Synthesised.h"
 
 namespace VORM {
@@ -185,7 +186,7 @@ TEST(Transform, ReversalKeepsEachLoopBetweenItsOwnSfaces) {
     const SFace_handle above = l->circle.c().sign() > 0 ? l->sface : l->twin->sface;
     transform(f, c.t);
     for (SHalfloop_handle x : {l, l->twin.get()}) {
-      const int side = x->circle.plane().oriented_side(c.up);
+      const int side = side_of(x->circle, Spherical_point(c.up));
       ASSERT_NE(side, 0);
       EXPECT_EQ(x->sface == above, side > 0) << x->circle;
       EXPECT_EQ(x->circle, Great_circle(x->facet->plane.opposite()));
@@ -248,7 +249,7 @@ TEST(Transform, TranslationMovesPointsAndPlanesAndKeepsTheTree) {
   }
   i = 0;
   for (SHalfedge_handle e : p.snc().shalfedges())
-    EXPECT_TRUE(e->circle.plane().identical(circles[i++].plane()));
+    EXPECT_TRUE(e->circle.identical(circles[i++]));
 
   EXPECT_EQ(p.point_locator(), locator);
   EXPECT_EQ(locator_of(p)->tree(), tree);
@@ -267,7 +268,7 @@ TEST(Transform, PositiveScalingLeavesSphereMapsUntouchedAndPointsUnreduced) {
   for (SVertex_handle s : p.snc().svertices()) EXPECT_TRUE(s->point.identical(sphere_points[i++]));
   i = 0;
   for (SHalfedge_handle e : p.snc().shalfedges())
-    EXPECT_TRUE(e->circle.plane().identical(circles[i++].plane()));
+    EXPECT_TRUE(e->circle.identical(circles[i++]));
   EXPECT_EQ(canonical(p), canonical(from_surface(box_surface({0, 0, 0}, {1, 1, 1}))));
 }
 
@@ -385,8 +386,8 @@ TEST(Transform, RepeatedRotationsKeepCoefficientsSmall) {
   for (Halffacet_handle f : p.snc().halffacets())
     for (int k = 0; k < 4; ++k) plane_bits = std::max(plane_bits, f->plane.coefficient(k).bit_size());
   for (SHalfedge_handle e : p.snc().shalfedges())
-    for (int k = 0; k < 3; ++k)
-      circle_bits = std::max(circle_bits, e->circle.plane().coefficient(k).bit_size());
+    for (const Gmpz* x : {&e->circle.a(), &e->circle.b(), &e->circle.c()})
+      circle_bits = std::max(circle_bits, x->bit_size());
   // Twelve steps with a 20-bit denominator: about 240 bits per vertex coordinate.
   EXPECT_LE(point_bits, 260u);
   // Reduced planes and circles are no larger than the points they are made of.

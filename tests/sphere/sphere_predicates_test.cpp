@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "sphere/Sphere_constructions.h"
@@ -79,6 +80,35 @@ TEST(SphereConstructions, CommonPointLiesOnBothCircles) {
     EXPECT_NE(m, Spherical_point()) << pr[0] << pr[1];
     EXPECT_TRUE(contains(pr[0], m)) << m;
     EXPECT_TRUE(contains(pr[1], m)) << m;
+  }
+}
+
+// A circle made from a facet's plane keeps that plane, d included: every question about the
+// circle must give the answer of its twin through the origin, even for points on or near the
+// stored plane and for offsets beyond machine integers.
+TEST(SphereConstructions, CircleStoringAPlaneOffTheOriginAnswersLikeItsTwinThroughIt) {
+  const Gmpz big = Gmpz(1000000007L) * Gmpz(998244353L) * Gmpz(1234567891L);
+  const Plane_3 planes[] = {
+      Plane_3(Gmpz(0), Gmpz(0), Gmpz(1), Gmpz(-1)),   // z = 1: (0, 0, 1) lies on it
+      Plane_3(Gmpz(1), Gmpz(1), Gmpz(1), Gmpz(3)),
+      Plane_3(Gmpz(2), Gmpz(-3), Gmpz(0), -big),
+      Plane_3(big, Gmpz(1), Gmpz(-1), big * big),
+  };
+  const Spherical_point points[] = {sp(0, 0, 1), sp(1, 2, 0), sp(-1, -1, -1), sp(3, 2, 7),
+                                    sp(1, -1, 0), sp(-3, 0, 1)};
+  const Great_circle others[] = {gc(0, 0, 1), gc(1, 0, 0), gc(1, -1, 2), gc(0, 0, 3)};
+  for (const Plane_3& h : planes) {
+    SCOPED_TRACE(testing::Message() << h);
+    const Great_circle stored(h);
+    const Great_circle twin(h.a(), h.b(), h.c());
+    for (const Spherical_point& p : points) EXPECT_EQ(side_of(stored, p), side_of(twin, p)) << p;
+    for (const Great_circle& o : others) {
+      for (const auto& [x, y] : {std::pair(common_point(stored, o), common_point(twin, o)),
+                                 std::pair(common_point(o, stored), common_point(o, twin))}) {
+        EXPECT_TRUE(x.hx() == y.hx() && x.hy() == y.hy() && x.hz() == y.hz()) << x << " " << y;
+      }
+    }
+    EXPECT_EQ(common_point(stored, Great_circle(h.opposite())), Spherical_point());
   }
 }
 

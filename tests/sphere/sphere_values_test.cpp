@@ -60,16 +60,19 @@ TEST(SphericalPoint, AntipodeAndNormalized) {
   EXPECT_EQ(coords(p.normalized()), (Triple{1, -5, 0}));
 }
 
-TEST(GreatCircle, FromPlaneDropsOffset) {
+TEST(GreatCircle, FromPlaneKeepsTheValueAndReadsNoOffset) {
   Plane_3 h(Gmpz(1), Gmpz(-2), Gmpz(3), Gmpz(7));
   Great_circle c(h);
   EXPECT_EQ(c.d(), 0);
   EXPECT_EQ(c.a(), 1);
   EXPECT_EQ(c.b(), -2);
   EXPECT_EQ(c.c(), 3);
-  // A plane through the origin is kept as it is.
-  Plane_3 g(Gmpz(0), Gmpz(4), Gmpz(-1), Gmpz(0));
-  EXPECT_TRUE(Great_circle(g).plane().identical(g));
+  EXPECT_TRUE(c.stored_plane().identical(h));
+  EXPECT_TRUE(c.identical(Great_circle(h)));
+  EXPECT_FALSE(c.identical(gc(1, -2, 3)));
+  EXPECT_EQ(c, gc(1, -2, 3));
+  EXPECT_EQ(c.reversed(), gc(-1, 2, -3));
+  EXPECT_EQ(c.reversed().d(), 0);
 }
 
 TEST(GreatCircle, EqualityReverseAndNormal) {

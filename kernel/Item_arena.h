@@ -12,9 +12,10 @@ namespace VORM {
 //
 // Blocks are handed out best fit and coalesced when given back; the whole pages of the blocks
 // given back go back to the system with release_free_pages (called with the heap's own trimming,
-// kernel/Free_memory), so that memory freed and used again soon needs no new pages. The range is reserved without committing memory (only
-// touched pages count). Thread-safe: blocks are requested and given back under one lock, which is
-// rare next to the item operations themselves (a block holds many items).
+// kernel/Free_memory), so that memory freed and used again soon needs no new pages. The range is
+// reserved without committing memory (only touched pages count). Thread-safe: blocks are
+// requested and given back under one lock, which is rare next to the item operations themselves
+// (a block holds many items).
 namespace item_arena {
 
 // Granularity of a stored reference: items are aligned to it.

@@ -33,12 +33,12 @@ namespace VORM {
 // An item type T derives from In_place_list_base<T>, which gives it the two list links (32-bit
 // Item_refs). A list owns one sentinel item of type T, in the item arena like every item; the
 // sentinel closes the circle and is the list's end handle, so "none" for an item kind can be
-// expressed by that kind's end handle. Handles are plain item
-// addresses and stay valid from creation to deletion, whatever else is inserted or removed.
+// expressed by that kind's end handle. Handles are plain item addresses and stay valid from
+// creation to deletion, whatever else is inserted or removed.
 //
 // Items are allocated from a pool owned by the list: storage comes in blocks of the item arena
-// (kernel/Item_arena.h, so that item fields can hold 32-bit references) and freed slots are kept on
-// a free list, so creating and deleting an item is constant time without a call to the
+// (kernel/Item_arena.h, so that item fields can hold 32-bit references) and freed slots are kept
+// on a free list, so creating and deleting an item is constant time without a call to the
 // general allocator in the common case. In an AddressSanitizer build freed slots are poisoned,
 // so a handle used after its item was deleted is still caught.
 

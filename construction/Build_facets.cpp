@@ -80,37 +80,18 @@ bool same_coefficients(const Plane_3& h, const Plane_3& g, bool negated = false)
   return h.a() == -g.a() && h.b() == -g.b() && h.c() == -g.c() && h.d() == -g.d();
 }
 
-// The sides of a new halffacet pair on plane h, whose cycle holds m, that take the stored plane
-// of a circle parallel to them, which has exactly their coefficients: the halffacet m's twin's
-// circle's, its twin m's circle's. The halffacet and the circles of its plane then hold one
-// value.
-struct Shared_sides {
-  bool facet = false;
-  bool twin = false;
+// The planes of the two sides of a new halffacet pair on plane h whose cycle holds m. A side
+// takes the stored plane of the circles parallel to it when that has exactly its coefficients
+// (m's twin's circle for the halffacet, m's circle for its twin): the side and those circles then
+// hold one value.
+struct Side_planes {
+  Plane_3 facet;
+  Plane_3 twin;
 };
-Shared_sides shared_sides(const Plane_3& h, SHalfedge_const_handle m) {
-  return {same_coefficients(m->twin->circle.stored_plane(), h), same_coefficients(m->circle.stored_plane(), h, true)};
-}
-
-// A halffacet pair on plane h (unread when the halffacet takes its circle's) for the facet cycle
-// of m, marked like m.
-Halffacet_handle new_facet_pair(SNC_structure& snc, const Plane_3& h, SHalfedge_const_handle m, Shared_sides s) {
-  Halffacet_handle f = snc.new_halffacet_pair(s.facet ? m->twin->circle.stored_plane() : h, m->mark);
-  if (s.twin) f->twin->plane = m->circle.stored_plane();
-  return f;
-}
-
-// A halffacet pair whose sides take `plane` and `twin_plane` (moved in, so that their values are
-// not touched), both marked m.
-Halffacet_handle new_halffacet_pair_of(SNC_structure& snc, Plane_3& plane, Plane_3& twin_plane, Mark m) {
-  Halffacet_handle f = snc.new_halffacet();
-  Halffacet_handle g = snc.new_halffacet();
-  f->plane = std::move(plane);
-  g->plane = std::move(twin_plane);
-  f->mark = g->mark = m;
-  f->twin = g;
-  g->twin = f;
-  return f;
+Side_planes side_planes(const Plane_3& h, SHalfedge_const_handle m) {
+  const Plane_3& up = m->twin->circle.stored_plane();
+  const Plane_3& down = m->circle.stored_plane();
+  return {same_coefficients(up, h) ? up : h, same_coefficients(down, h, true) ? down : h.opposite()};
 }
 
 // x's cycle becomes a boundary cycle of f, x's twin's cycle one of f's twin. The entries are x
@@ -198,7 +179,8 @@ class Plane_builder {
   void create_outer_facets() {
     for (SHalfedge_handle m : minimal_) {
       if (!is_outer_at_smallest_vertex(m, h_)) continue;  // a hole
-      Halffacet_handle f = new_facet_pair(snc_, h_, m, shared_sides(h_, m));
+      Side_planes sides = side_planes(h_, m);
+      Halffacet_handle f = snc_.new_halffacet_pair(std::move(sides.facet), std::move(sides.twin), m->mark);
       attach_cycle(m, f);
       if (list_order_) created_.push_back(f);
     }
@@ -596,8 +578,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
     SHalfedge_handle twin_entry;
     Halffacet_handle facet;  // made by the calling thread
     Mark mark;
-    Plane_3 plane;
-    Plane_3 twin_plane;
+    Side_planes planes;
   };
   struct Chunk_plan {
     std::vector<Group_plan> groups;
@@ -633,7 +614,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
         Chunk_plan& plan = plans[c];
         Plane_entries scratch;
         for (std::size_t b = first; b < last; ++b) {
-          Group_plan g{nullptr, nullptr, nullptr, nullptr, false, Plane_3(), Plane_3()};
+          Group_plan g{nullptr, nullptr, nullptr, nullptr, false, {}};
           fill_group(b, scratch);
           const SHalfedge_handle m = scratch.loops.empty() ? single_cycle_minimum(scratch.edges) : nullptr;
           // As attach_facet_cycle chooses: x itself, or in list order the first member.
@@ -646,9 +627,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
           if (m != nullptr && is_outer_at_smallest_vertex(m, planes[b])) {
             g.outer = m;
             g.mark = m->mark;
-            const Shared_sides shared = shared_sides(planes[b], m);
-            g.plane = shared.facet ? m->twin->circle.stored_plane() : planes[b];
-            g.twin_plane = shared.twin ? m->circle.stored_plane() : planes[b].opposite();
+            g.planes = side_planes(planes[b], m);
             g.entry = list_order ? first_listed(m) : m;
             g.twin_entry = list_order ? first_listed(m->twin) : m->twin.get();
           }
@@ -661,7 +640,7 @@ void build_facets(SNC_structure& snc, Entry_order order) {
           Group_plan& g = plan.groups[k];
           const std::size_t b = c * groups_per_chunk + k;
           if (g.outer != nullptr) {
-            g.facet = new_halffacet_pair_of(snc, g.plane, g.twin_plane, g.mark);
+            g.facet = snc.new_halffacet_pair(std::move(g.planes.facet), std::move(g.planes.twin), g.mark);
             snc.store_boundary_entry(g.entry, g.facet);
             snc.store_boundary_entry(g.twin_entry, g.facet->twin);
           } else {

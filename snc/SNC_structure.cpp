@@ -351,10 +351,14 @@ SHalfloop_handle SNC_structure::new_shalfloop_pair(Vertex_handle v) {
 }
 
 Halffacet_handle SNC_structure::new_halffacet_pair(const Plane_3& h, Mark m) {
+  return new_halffacet_pair(h, h.opposite(), m);
+}
+
+Halffacet_handle SNC_structure::new_halffacet_pair(Plane_3 plane, Plane_3 twin_plane, Mark m) {
   Halffacet* f = new_halffacet();
   Halffacet* g = new_halffacet();
-  f->plane = h;
-  g->plane = h.opposite();
+  f->plane = std::move(plane);
+  g->plane = std::move(twin_plane);
   f->mark = g->mark = m;
   f->twin = g;
   g->twin = f;

@@ -148,6 +148,8 @@ class SNC_structure {
   SHalfloop_handle new_shalfloop_pair(Vertex_handle v);
   // Two twin halffacets: the first with h, the second with h.opposite(), both with mark m.
   Halffacet_handle new_halffacet_pair(const Plane_3& h, Mark m);
+  // A pair whose sides take the given planes (moved in: a side can share a value made elsewhere).
+  Halffacet_handle new_halffacet_pair(Plane_3 plane, Plane_3 twin_plane, Mark m);
 
   // ---- deletion ------------------------------------------------------------------------------
   // Local items: repair v's run ends first, then unlink and destroy.
